@@ -14,10 +14,11 @@ using DeckEngine = std::linear_congruential_engine<std::uint64_t, 48271, 0, 2147
 
 constexpr int kHandSize = 13;
 
+constexpr const char* kSuits[] = {"\u2660", "\u2663", "\u2666", "\u2665"};
+
 void printCardText(int card) {
   static constexpr const char* kRanks[] = {"3",  "4", "5", "6", "7", "8", "9",
                                            "10", "J", "Q", "K", "A", "2"};
-  static constexpr const char* kSuits[] = {"\u2660", "\u2663", "\u2666", "\u2665"};
   if (card < 0 || card > 51) {
     std::printf("?%d ", card);
     return;
