@@ -1,0 +1,171 @@
+#include "foundation/GameUtils.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+
+GameUtils* GameUtils::sharedGameUtils = new GameUtils();
+
+namespace {
+
+constexpr char kFieldSeparator = '*';
+constexpr char kRecordSeparator = '#';
+
+void appendInt(std::string& text, int value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+// Calls visit(piece) for each piece of text cut at separator, the way a line reader
+// cuts lines: no piece for the empty text, no empty piece after a final separator.
+template <typename Visit>
+void forEachPiece(std::string_view text, char separator, Visit visit) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      visit(text.substr(start));
+      return;
+    }
+    visit(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// A decimal int after optional blanks and sign; 0 when there are no digits or the
+// number lies outside the int range.
+int readInt(std::string_view piece) {
+  std::size_t at = 0;
+  while (at < piece.size() && std::isspace(static_cast<unsigned char>(piece[at]))) ++at;
+  bool negative = false;
+  if (at < piece.size() && (piece[at] == '+' || piece[at] == '-')) {
+    negative = piece[at] == '-';
+    ++at;
+  }
+  std::int64_t magnitude = 0;
+  bool anyDigit = false;
+  for (; at < piece.size() && piece[at] >= '0' && piece[at] <= '9'; ++at) {
+    anyDigit = true;
+    magnitude = magnitude * 10 + (piece[at] - '0');
+    if (magnitude > std::int64_t{INT_MAX} + 1) return 0;
+  }
+  if (!anyDigit) return 0;
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT_MAX || value < INT_MIN) return 0;
+  return static_cast<int>(value);
+}
+
+template <typename Record, typename Write>
+std::string joinRecords(const std::vector<Record>& records, Write write) {
+  std::string text;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) text.push_back(kRecordSeparator);
+    write(text, records[i]);
+  }
+  return text;
+}
+
+void writeTurn(std::string& text, const Turn& turn) {
+  appendInt(text, turn.seatIndex);
+  for (const int card : turn.cards) {
+    text.push_back(kFieldSeparator);
+    appendInt(text, card);
+  }
+}
+
+void writePlayer(std::string& text, const Player& player) {
+  const int fields[] = {player.seatIndex,   player.endGamePointTo, player.deathCardPointTo,
+                        player.playerState, player.endGamePoint,   player.deathCardPoint};
+  appendInt(text, fields[0]);
+  for (std::size_t i = 1; i < std::size(fields); ++i) {
+    text.push_back(kFieldSeparator);
+    appendInt(text, fields[i]);
+  }
+  for (const int card : player.cards) {
+    text.push_back(kFieldSeparator);
+    appendInt(text, card);
+  }
+}
+
+}  // namespace
+
+std::string GameUtils::VectorIntToString(const std::vector<int>& values) const {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text.push_back(kFieldSeparator);
+    appendInt(text, values[i]);
+  }
+  return text;
+}
+
+std::string GameUtils::TurnHistoriesToString(const Turn& turn) const {
+  std::string text;
+  writeTurn(text, turn);
+  return text;
+}
+
+std::string GameUtils::TurnsHistoriesToString(const std::vector<Turn>& turns) const {
+  return joinRecords(turns, writeTurn);
+}
+
+std::string GameUtils::PlayerStructToString(const Player& player) const {
+  std::string text;
+  writePlayer(text, player);
+  return text;
+}
+
+std::string GameUtils::PlayersToString(const std::vector<Player>& players) const {
+  return joinRecords(players, writePlayer);
+}
+
+std::vector<int> GameUtils::StringToVectorInt(std::string_view text) const {
+  std::vector<int> values;
+  forEachPiece(text, kFieldSeparator,
+               [&](std::string_view piece) { values.push_back(readInt(piece)); });
+  return values;
+}
+
+Turn GameUtils::StringToTurnHistories(std::string_view text) const {
+  Turn turn;
+  bool first = true;
+  forEachPiece(text, kFieldSeparator, [&](std::string_view piece) {
+    if (first) {
+      turn.seatIndex = readInt(piece);
+      first = false;
+    } else {
+      turn.cards.push_back(readInt(piece));
+    }
+  });
+  return turn;
+}
+
+std::vector<Turn> GameUtils::StringToTurnsHistories(std::string_view text) const {
+  std::vector<Turn> turns;
+  forEachPiece(text, kRecordSeparator,
+               [&](std::string_view piece) { turns.push_back(StringToTurnHistories(piece)); });
+  return turns;
+}
+
+Player GameUtils::StringToPlayerStruct(std::string_view text) const {
+  Player player;
+  int* const fields[] = {&player.seatIndex,   &player.endGamePointTo, &player.deathCardPointTo,
+                         &player.playerState, &player.endGamePoint,   &player.deathCardPoint};
+  std::size_t index = 0;
+  forEachPiece(text, kFieldSeparator, [&](std::string_view piece) {
+    if (index < std::size(fields)) {
+      *fields[index++] = readInt(piece);
+    } else {
+      player.cards.push_back(readInt(piece));
+    }
+  });
+  return player;
+}
+
+std::vector<Player> GameUtils::StringToPlayers(std::string_view text) const {
+  std::vector<Player> players;
+  forEachPiece(text, kRecordSeparator,
+               [&](std::string_view piece) { players.push_back(StringToPlayerStruct(piece)); });
+  return players;
+}

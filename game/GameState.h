@@ -1,0 +1,182 @@
+#pragma once
+
+// The complete state of one hand: seats, turn, table, move logs, deck, rule variant, the
+// computer players' time budgets and ten event callbacks. A value type: the table scene
+// owns the one live instance (main thread; only it fires events) and the search copies it
+// per tree node on its worker thread, where `move` plays on without events. While the
+// worker reads the live state the main thread may change only the two atomic budgets.
+
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/BombScore.h"
+#include "game/CopyableAtomic.h"
+#include "game/Player.h"
+#include "game/PlayerState.h"
+#include "game/Turn.h"
+#include "rules/DeckOfCards.h"
+
+class GameState {
+ public:
+  // Event members. Bound once by the owner (lambdas capturing only the owner's `this` fit
+  // the callbacks' inline storage, so copying a state does not allocate for them); an
+  // unbound event is skipped.
+  std::function<void()> gameNewTurnEvent;                    // a round ended
+  std::function<void()> handFinishedEvent;                   // the hand is over (its last event)
+  std::function<void(int)> winEvent;                         // never fired
+  std::function<void(int)> firstWinEvent;                    // seat went out first
+  std::function<void(int)> secondWinEvent;                   // seat placed second (code 1)
+  std::function<void(int)> thirdWinEvent;                    // seat placed third (code 1)
+  std::function<void(int)> lastWinEvent;                     // seat placed last (code 1)
+  std::function<void(int)> playerDeathEvent;                 // seat frozen with 13 cards
+  std::function<void(BombScore)> bombScoreEvent;             // a bomb scored points
+  std::function<void(int, std::vector<int>)> luckyWinEvent;  // instant win: seat, pattern
+
+  int gameMode = 1;  // 1 placement, 2 placement at two seats, 3/4 card count, 5/6 winner
+                     // takes all; odd codes four seats, even codes seats 0 and 2 only
+  CopyableAtomic<float> thinkTime{2.0f};     // seconds of a searched computer move
+  CopyableAtomic<float> minThinkTime{1.0f};  // seconds before a rule-decided move is handed over
+  DeckOfCards deck;
+  int winner = -1;                  // seat out first in this hand; -1 none
+  int previousWinner = -1;          // winner of the previous hand, who starts this one; -1 none
+  std::vector<Turn> pathMoves;      // the search's line from its root (outside playouts)
+  std::vector<Turn> turnHistories;  // every play and pass of the real hand
+  std::vector<Turn> bombHistories;  // plays of the current round holding a 2 or a bomb
+  std::vector<Player> players;      // seats 0..3 in order; empty until the first deal
+  int simulatePlayer = -1;          // seat the search decides for; -1 none
+  bool inPlayout = false;           // `move` does not log to pathMoves while set
+  bool handOver = false;
+  int mandatoryCard = -1;                // card the opening move must contain; -1 none
+  int finishedPlayer = -1;               // seat that just went out in code 1; -1 none
+  int currentPlayerTurn = -1;            // seat to move; -1 before the first deal
+  std::vector<int> currentTableCards;    // the play to beat; empty when the seat to move leads
+  int nextDealCardPlayer = 0;            // seat of the next card of the deal animation
+  std::array<int, 4> dealtCardCounts{};  // cards handed out per seat by the deal animation
+
+  // Playout randomness of the search; only the search's worker thread draws from `g`.
+  // Tests reseed it for reproducible playouts.
+  static std::random_device rd;
+  static std::mt19937 g;
+
+  // Simple queries. Seat arguments are 0..3 and the seats exist (after the first deal).
+  bool isGameEnd() const { return handOver; }
+  int getWinner() const { return winner; }
+  void resetWinner() { winner = -1; }
+  int getSimulatePlayer() const { return simulatePlayer; }
+  void updateSimulatePlayer() { simulatePlayer = currentPlayerTurn; }
+  int getCurrentPlayerTurn() const { return currentPlayerTurn; }
+  int getMandatoryCard() const { return mandatoryCard; }
+  // The turn order runs over four seat records at every table.
+  int getMaxPlayerIndex() const { return 4; }
+  // The seat to move leads a new round.
+  bool IsNewTurnLoop() const { return currentTableCards.empty(); }
+  bool isPlayerInGame(int seat) const {
+    const int state = players[seat].playerState;
+    return state == PlayerState::Playing || state == PlayerState::Passed;
+  }
+  int getPlayerState(int seat) const { return players[seat].playerState; }
+  int getEndGamePoint(int seat) const { return players[seat].endGamePoint; }
+  int getPlayerEndGamePoint(int seat) const { return players[seat].endGamePoint; }
+  int getPlayerDeathCardPoint(int seat) const { return players[seat].deathCardPoint; }
+  std::vector<int> getPlayerCards(int seat) const { return players[seat].cards; }
+  // Empty while no seat is being searched for.
+  std::vector<int> getSimulatePlayerCards() const;
+  std::vector<int> getCurrentTableCards() const { return currentTableCards; }
+  std::vector<Player> getAllPlayers() const { return players; }
+  void printGameState() const {}
+  void resetNewGame() {}
+
+  // Turn flow (GameStateTurn.cpp).
+
+  // Applies the move of the seat to move in the real hand (empty = pass): logs it, fires
+  // the hand-end and round-end events, passes the turn on. Main thread, live state only.
+  // Cards not in the hand are skipped; without a hand in progress nothing happens.
+  void realGameMove(const std::vector<int>& cards);
+  // The same move inside the search: no events, no real logs; logs to pathMoves unless in
+  // a playout. Every card must be in the hand of the seat to move.
+  void move(const std::vector<int>& cards);
+  // The round is over: one Playing seat left, or none once a seat has just gone out.
+  bool isTurnEnd() const;
+  // Starts a round: table and bomb log emptied, passed seats Playing again.
+  void newTurn();
+  // Moves the turn to the next Playing seat in turn order; stays put when there is none.
+  void selectNextPlayerTurn();
+  // The opening move of a hand without a previous winner, which must hold mandatoryCard.
+  bool isFirstTurn() const;
+  bool checkFirtTurnMove(const std::vector<int>& cards) const;
+  // A computer move is acceptable: a pass only when following, a play only of distinct
+  // cards that are all in the hand of the seat to move.
+  bool isAccurateMove(const std::vector<int>& cards) const;
+  // The seat whose play was just passed on by exactly one pass; -1 otherwise.
+  int getLastActivePlayerTurn() const;
+
+  // Hand end and points (GameStateHandEnd.cpp).
+
+  // The end-of-hand rules after a play; events only when simulate is false.
+  bool checkGameEndAfterMove(bool simulate);
+  // Settles the points of codes 2..6 against `winner`; nothing in code 1.
+  void GameEnd();
+  // Penalty points of the 2s and bombs in a card set, or in a seat's hand.
+  int getDeathCardPoint(const std::vector<int>& cards) const;
+  int getDeathCardPoint(int seat) const;
+  // The score of the bomb on the table; takes the closing bomb off the bomb log. No score
+  // (points 0, both seats -1) without a bomb on the table or with an empty bomb log.
+  BombScore getBombScore();
+  // Points (0 or negative) the seat loses by giving up now; 0 once it is out of the hand.
+  int getGiveUpPoint(int seat) const;
+  int getForfeitPoint() const;
+  // Points won in the hand: the positive results and penalties of the seated seats.
+  int getTotalGamePoint() const;
+  // The cards that cost the seat points: its 2s, then the cards of each of its bombs.
+  std::vector<int> getDeathCards(int seat) const;
+  // The play the last bomb beat; empty with fewer than two bomb log entries.
+  std::vector<int> getPreviousBombCards() const;
+  std::vector<int> getAllDeathPlayers() const;
+
+  // Deal, instant wins, legal moves and help for the human (GameStateDeal.cpp and neighbours).
+
+  // Saved hand (GameStateSave.cpp). The getters give the texts and values of a hand in
+  // progress; the table scene restores them with restoreSavedHand.
+  std::string getTurnHistoriesStr() const;
+  std::string getBombHistoriesStr() const;
+  std::string getPlayersStructStr() const;
+  // The table cards, then finishedPlayer, currentPlayerTurn, mandatoryCard.
+  std::vector<int> getGameStateValues() const;
+  // Unchecked setters of the single items; restoreSavedHand checks them as a whole.
+  void setTurnHistoriesFromString(const std::string& text);
+  void setBomHistoriesFromString(const std::string& text);
+  void setPlayersFromString(const std::string& text);
+  // Takes mandatoryCard, currentPlayerTurn and finishedPlayer from the back while values
+  // remain; the rest become the table cards.
+  void setGameStateValueFromVector(std::vector<int> values);
+  void setGameStateValueFromString(const std::string& text);
+  void setLoadSaveConfig();
+  // Restores a saved hand into a state that NewGame has just set up: the four setters and
+  // setLoadSaveConfig, applied only when the result is a consistent hand that plays on to
+  // its end. On false the state is left as it was.
+  [[nodiscard]] bool restoreSavedHand(const std::string& turnHistoriesText,
+                                      const std::string& bombHistoriesText,
+                                      const std::string& playersText,
+                                      const std::vector<int>& values);
+  // Code 1: fires the death, first and second place events of the restored seats in seat
+  // order and puts `winner` back.
+  void startSaveGameStateEvent();
+
+ private:
+  bool isSeat(int seat) const { return seat >= 0 && seat < 4 && players.size() == 4; }
+  // The play or pass of the seat to move and what follows, shared by realGameMove and move.
+  void applyMove(const std::vector<int>& cards, bool simulate);
+  // Round end: the seat whose play stood leads, or the next seat after one that went out.
+  void closeRound();
+  // What a losing seat with cardsLeft cards pays under gameMode.
+  int lossPoints(int cardsLeft) const;
+  bool checkFirstOutEnd(bool simulate);
+  bool checkPlacementEnd(bool simulate);
+  void fireBombScore(bool simulate);
+  int firstSeatInHand() const;
+  int firstSeatInState(int state) const;
+  bool isConsistentSavedHand() const;
+};

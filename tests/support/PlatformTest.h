@@ -1,0 +1,30 @@
+#pragma once
+// Base fixture for tests that use the platform's shared services. Before each test it
+// installs a fresh in-memory user-default store, seeds the shared random engine, installs
+// a manual clock, and clears the posted functions, the log, the host bridge's calls, the
+// audio and message-box records; after the test it puts the same clean state back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/UserDefault.h"
+#include "tests/support/ManualClock.h"
+
+namespace platform::testing {
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  PlatformTest();
+  ~PlatformTest() override;
+
+  UserDefault& store() { return UserDefault::shared(); }
+
+  ManualClock clock;
+};
+
+// Resets every shared service to its starting state (used by the fixture; also usable
+// from tests that cannot derive from it).
+void resetPlatformServices();
+
+}  // namespace platform::testing
