@@ -11,6 +11,23 @@ int rankOf(int card) { return card / 4; }
 
 bool isTwo(int card) { return rankOf(card) == kTwoRank; }
 
+// The straight test over count ascending cards, cardAt(i) giving the i-th; shared by the
+// straights and the pair chains (whose first cards must form one) without copying cards.
+template <class CardAt>
+bool isRunsOf(std::size_t count, CardAt cardAt) {
+  if (count < 3) return false;
+  std::array<int, kTwoRank> perRank{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const int rank = rankOf(cardAt(i));
+    if (rank >= 0 && rank < kTwoRank && ++perRank[static_cast<std::size_t>(rank)] > 1) {
+      return false;
+    }
+  }
+  const int last = cardAt(count - 1);
+  if (isTwo(last)) return false;
+  return static_cast<int>(count) - 1 == rankOf(last) - rankOf(cardAt(0));
+}
+
 }  // namespace
 
 bool CardHelper::IsPair(const CardSet& set) const {
@@ -30,27 +47,15 @@ bool CardHelper::IsFourKinds(const CardSet& set) const {
 }
 
 bool CardHelper::IsRuns(const CardSet& set) const {
-  if (set.size() < 3) return false;
-  std::array<int, kTwoRank> perRank{};
-  for (int card : set) {
-    const int rank = rankOf(card);
-    if (rank >= 0 && rank < kTwoRank && ++perRank[static_cast<std::size_t>(rank)] > 1) {
-      return false;
-    }
-  }
-  if (isTwo(set.back())) return false;
-  return static_cast<int>(set.size()) - 1 == rankOf(set.back()) - rankOf(set.front());
+  return isRunsOf(set.size(), [&set](std::size_t i) { return set[i]; });
 }
 
 bool CardHelper::IsSequencePairs(const CardSet& set, int n) const {
   if (n < 0 || set.size() != 2 * static_cast<std::size_t>(n)) return false;
-  CardSet firsts;
-  firsts.reserve(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < set.size(); i += 2) {
     if (!IsPair(set[i], set[i + 1])) return false;
-    firsts.push_back(set[i]);
   }
-  return IsRuns(firsts);
+  return isRunsOf(static_cast<std::size_t>(n), [&set](std::size_t i) { return set[2 * i]; });
 }
 
 CardSetsType CardHelper::GetCardSetsType(const CardSet& set) const {
