@@ -312,10 +312,11 @@ std::string BigInt::toDotFormat(bool showPlus) const {
   std::string digits = toString();
   if (!nonNegative) digits.erase(0, 1);
   std::string text;
+  text.reserve(digits.size() + digits.size() / 3 + 1);
   if (!nonNegative) {
-    text = "-";
+    text += '-';
   } else if (showPlus) {
-    text = "+";
+    text += '+';
   }
   // The first group takes the one to three digits that the groups of three leave over.
   size_t groupEnd = (digits.size() - 1) % 3 + 1;
