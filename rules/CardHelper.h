@@ -117,8 +117,78 @@ class CardHelper {
   void storeMaxDrawHistories(int seat, const CardSet& cards, const MoveList& moves);
 
   // Moves of a fragment and of a hand (CardHelperMoves.cpp).
+  // Every straight of N cards through N neighbouring rank groups, N being the number in the
+  // name. For each start group, lowest first, one card from each group as nested choices
+  // (the start group outermost): the lower groups are walked from their first card, the top
+  // group from its last card down.
+  MoveList GetAllExistDraw3(const MoveList& groups) const;
+  MoveList GetAllExistDraw4(const MoveList& groups) const;
+  MoveList GetAllExistDraw5(const MoveList& groups) const;
+  MoveList GetAllExistDraw6(const MoveList& groups) const;
+  MoveList GetAllExistDraw7(const MoveList& groups) const;
+  MoveList GetAllExistDraw8(const MoveList& groups) const;
+  MoveList GetAllExistDraw9(const MoveList& groups) const;
+  MoveList GetAllExistDraw10(const MoveList& groups) const;
+  MoveList GetAllExistDraw11(const MoveList& groups) const;
+  // One triple per rank of three or more cards: its three lowest cards, lowest rank first.
+  MoveList GetAllExistThreeKinds(const CardSet& fragment) const;
+  // Every two-card combination within each rank (sorts its copy), lowest rank first.
+  MoveList GetAllExistPairs(const CardSet& set) const;
+  // The moves of one fragment: straights of 11 down to 3 cards, triples, pairs, singles.
+  // allVariants false keeps one straight per start group and one pair per rank. keyFlag
+  // only fills the first flag of the memo key, which GetAllMoves shares: a record it stored
+  // for the same cards and flags answers here, and the reverse.
+  MoveList GetAllMovesOfFragment(int seat, const CardSet& fragment, bool keyFlag, bool allVariants);
+  // The candidate moves of an ascending hand ordered by top card, its bombs last in
+  // getAllBombs order; breakBombs adds the moves that use cards of the bombs.
+  MoveList GetAllMoves(int seat, const CardSet& hand, bool breakBombs, bool allVariants);
+  // Orders moves by top card with the bombs last, each after every bomb it beats.
+  void sortMoves(MoveList& moves) const;
+  // The moves of hand that beat table (breaking a bomb only when nothing else does), with
+  // a pass appended unless three or more moves beat or one move plays out the whole hand.
+  MoveList SmartOnTurnMoves(int seat, const CardSet& hand, const CardSet& table);
+  // n = 1: the singles; 2: every pair; 3: the triples, then the 3-card windows of
+  // GetAllLegalRuns; larger n: the n-card windows. Empty for n < 1 or fewer than n cards.
+  MoveList GetAllLegalMoves(const CardSet& hand, int n) const;
+  // The windows of n neighbouring ranks of the hand reduced to its lowest card per rank
+  // (ranks need not be consecutive), each ending on the second card of its top rank when
+  // the hand holds one. Empty for n < 1.
+  MoveList GetAllLegalRuns(const CardSet& hand, int n) const;
 
-  // Plans of a hand (CardHelperPlans.cpp).
+  // Plans of a hand (CardHelperPlans.cpp). Memoised per seat for card sets of 3 or more
+  // cards; the seat selects the memo lists and nothing else. Results are reproduced in a
+  // fixed order (ties included) that the game state and the computer players rely on.
+
+  // Cuts a fragment into moves by its rank shape. Without withWhole the moves partition
+  // the fragment; with it the full straight is also offered at three points of the cut,
+  // its cards staying in play. Moves are not checked: a draw across a gap is Invalid.
+  MoveList FragmentToBestMoves(int seat, const CardSet& fragment, bool withWhole);
+  // The straight through every rank group (when there are 3 or more), the rest cut by
+  // shape with withWhole.
+  MoveList MaxDrawFragment(int seat, const CardSet& fragment);
+  // The shape cut; with mergeMaxDraw also the straight-first moves that are new in kind.
+  // keepBombsIn only takes part in the memo key, which SmartFragmentCards shares.
+  MoveList AutoFragment(int seat, const CardSet& fragment, bool keepBombsIn, bool mergeMaxDraw);
+  // The plan of a hand: the moves of its blocks ordered by highest card, then the 2s, then
+  // the bombs set aside (none with keepBombsIn). Without mergeMaxDraw a partition of the
+  // hand; with it a list of overlapping candidate moves, bomb splits included.
+  MoveList SmartFragmentCards(int seat, const CardSet& hand, bool keepBombsIn, bool mergeMaxDraw);
+  // The hand without the cards of its bombs, ascending.
+  CardSet removeBombs(const CardSet& hand) const;
+  // The plan with bombs set aside, or, when tryKeepBombs and it has strictly fewer single
+  // cards, the plan with the bombs kept in.
+  MoveList MinSingleFragmentCards(int seat, const CardSet& hand, bool tryKeepBombs);
+  // The plan a computer seat follows when it leads a round.
+  MoveList SmartStartTurnFragmentCards(int seat, const CardSet& hand);
+  // The whole hand when it is one playable set; the first move of a two-move plan that
+  // nothing can stop (a bomb, the 2 of hearts, a triple of 2s, a straight to the ace of
+  // hearts); otherwise empty.
+  CardSet IsWinPatter(int seat, const CardSet& hand);
+  // The human's plan (seat 0) regrouped for display: pairs, triples, straights, bombs, 2s,
+  // then the single cards from the highest down. Every card of the hand lands in one group.
+  MoveList VMSmartSortCards(const CardSet& hand);
+  // The cards of VMSmartSortCards, group after group: a permutation of the hand.
+  CardSet SmartSortCards(const CardSet& hand);
 
  private:
   // One memo record: the key (cards as received and up to two flags) and the result.
