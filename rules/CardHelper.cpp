@@ -11,6 +11,23 @@ int rankOf(int card) { return card / 4; }
 
 bool isTwo(int card) { return rankOf(card) == kTwoRank; }
 
+// The straight test over count ascending cards, cardAt(i) giving the i-th; shared by the
+// straights and the pair chains (whose first cards must form one) without copying cards.
+template <class CardAt>
+bool isRunsOf(std::size_t count, CardAt cardAt) {
+  if (count < 3) return false;
+  std::array<int, kTwoRank> perRank{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const int rank = rankOf(cardAt(i));
+    if (rank >= 0 && rank < kTwoRank && ++perRank[static_cast<std::size_t>(rank)] > 1) {
+      return false;
+    }
+  }
+  const int last = cardAt(count - 1);
+  if (isTwo(last)) return false;
+  return static_cast<int>(count) - 1 == rankOf(last) - rankOf(cardAt(0));
+}
+
 }  // namespace
 
 bool CardHelper::IsPair(const CardSet& set) const {
@@ -30,27 +47,15 @@ bool CardHelper::IsFourKinds(const CardSet& set) const {
 }
 
 bool CardHelper::IsRuns(const CardSet& set) const {
-  if (set.size() < 3) return false;
-  std::array<int, kTwoRank> perRank{};
-  for (int card : set) {
-    const int rank = rankOf(card);
-    if (rank >= 0 && rank < kTwoRank && ++perRank[static_cast<std::size_t>(rank)] > 1) {
-      return false;
-    }
-  }
-  if (isTwo(set.back())) return false;
-  return static_cast<int>(set.size()) - 1 == rankOf(set.back()) - rankOf(set.front());
+  return isRunsOf(set.size(), [&set](std::size_t i) { return set[i]; });
 }
 
 bool CardHelper::IsSequencePairs(const CardSet& set, int n) const {
   if (n < 0 || set.size() != 2 * static_cast<std::size_t>(n)) return false;
-  CardSet firsts;
-  firsts.reserve(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < set.size(); i += 2) {
     if (!IsPair(set[i], set[i + 1])) return false;
-    firsts.push_back(set[i]);
   }
-  return IsRuns(firsts);
+  return isRunsOf(static_cast<std::size_t>(n), [&set](std::size_t i) { return set[2 * i]; });
 }
 
 CardSetsType CardHelper::GetCardSetsType(const CardSet& set) const {
@@ -256,26 +261,44 @@ CardSet CardHelper::GetAllPairs(const CardSet& hand) const {
 }
 
 CardSet CardHelper::GetAllSequencePairs(const CardSet& hand) const {
-  const CardSet pairs = GetAllPairs(hand);  // ascending, read two cards at a time
-  const std::size_t pairCount = pairs.size() / 2;
-  if (pairCount < 3) return {};
-  std::size_t chainLength = 1;
+  // The pairs are those of GetAllPairs, found by the same scan over the ascending cards but
+  // without collecting them: a pair is known by the position of its first card.
+  CardSet sortedCopy;
+  const bool ascending = std::is_sorted(hand.begin(), hand.end());
+  if (!ascending) {
+    sortedCopy = hand;
+    std::sort(sortedCopy.begin(), sortedCopy.end());
+  }
+  const CardSet& cards = ascending ? hand : sortedCopy;
+  auto nextPair = [this, &cards](std::size_t from) {
+    while (from + 1 < cards.size() && !IsPair(cards[from], cards[from + 1])) ++from;
+    return from + 1 < cards.size() ? from : cards.size();
+  };
+
+  std::size_t chainLength = 0;
   std::size_t chainStart = 0;
-  for (std::size_t k = 1; k < pairCount; ++k) {
-    const int first = pairs[2 * k];
-    const bool extends = rankOf(first) == rankOf(pairs[2 * (k - 1)]) + 1 && !isTwo(first);
+  std::size_t previous = 0;
+  for (std::size_t at = nextPair(0); at < cards.size(); at = nextPair(at + 2)) {
+    const bool extends =
+        chainLength > 0 && rankOf(cards[at]) == rankOf(cards[previous]) + 1 && !isTwo(cards[at]);
     if (extends) {
       ++chainLength;
     } else if (chainLength >= 3) {
       break;
     } else {
       chainLength = 1;
-      chainStart = k;
+      chainStart = at;
     }
+    previous = at;
   }
   if (chainLength < 3) return {};
-  return CardSet(pairs.begin() + static_cast<std::ptrdiff_t>(2 * chainStart),
-                 pairs.begin() + static_cast<std::ptrdiff_t>(2 * (chainStart + chainLength)));
+  CardSet chain;
+  chain.reserve(2 * chainLength);
+  for (std::size_t at = chainStart; chain.size() < 2 * chainLength; at = nextPair(at + 2)) {
+    chain.push_back(cards[at]);
+    chain.push_back(cards[at + 1]);
+  }
+  return chain;
 }
 
 MoveList CardHelper::getAllBombs(const CardSet& hand) const {

@@ -155,7 +155,40 @@ class CardHelper {
   // the hand holds one. Empty for n < 1.
   MoveList GetAllLegalRuns(const CardSet& hand, int n) const;
 
-  // Plans of a hand (CardHelperPlans.cpp).
+  // Plans of a hand (CardHelperPlans.cpp). Memoised per seat for card sets of 3 or more
+  // cards; the seat selects the memo lists and nothing else. Results are reproduced in a
+  // fixed order (ties included) that the game state and the computer players rely on.
+
+  // Cuts a fragment into moves by its rank shape. Without withWhole the moves partition
+  // the fragment; with it the full straight is also offered at three points of the cut,
+  // its cards staying in play. Moves are not checked: a draw across a gap is Invalid.
+  MoveList FragmentToBestMoves(int seat, const CardSet& fragment, bool withWhole);
+  // The straight through every rank group (when there are 3 or more), the rest cut by
+  // shape with withWhole.
+  MoveList MaxDrawFragment(int seat, const CardSet& fragment);
+  // The shape cut; with mergeMaxDraw also the straight-first moves that are new in kind.
+  // keepBombsIn only takes part in the memo key, which SmartFragmentCards shares.
+  MoveList AutoFragment(int seat, const CardSet& fragment, bool keepBombsIn, bool mergeMaxDraw);
+  // The plan of a hand: the moves of its blocks ordered by highest card, then the 2s, then
+  // the bombs set aside (none with keepBombsIn). Without mergeMaxDraw a partition of the
+  // hand; with it a list of overlapping candidate moves, bomb splits included.
+  MoveList SmartFragmentCards(int seat, const CardSet& hand, bool keepBombsIn, bool mergeMaxDraw);
+  // The hand without the cards of its bombs, ascending.
+  CardSet removeBombs(const CardSet& hand) const;
+  // The plan with bombs set aside, or, when tryKeepBombs and it has strictly fewer single
+  // cards, the plan with the bombs kept in.
+  MoveList MinSingleFragmentCards(int seat, const CardSet& hand, bool tryKeepBombs);
+  // The plan a computer seat follows when it leads a round.
+  MoveList SmartStartTurnFragmentCards(int seat, const CardSet& hand);
+  // The whole hand when it is one playable set; else the first move of a two-move plan
+  // that matches a win pattern (a bomb, the 2 of hearts, a triple of 2s, a straight to
+  // the ace of hearts); else empty.
+  CardSet IsWinPatter(int seat, const CardSet& hand);
+  // The human's plan (seat 0) regrouped for display: pairs, triples, straights, bombs, 2s,
+  // then the single cards from the highest down. Every card of the hand lands in one group.
+  MoveList VMSmartSortCards(const CardSet& hand);
+  // The cards of VMSmartSortCards, group after group: a permutation of the hand.
+  CardSet SmartSortCards(const CardSet& hand);
 
  private:
   // One memo record: the key (cards as received and up to two flags) and the result.

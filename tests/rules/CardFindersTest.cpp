@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "rules/CardHelper.h"
 #include "tests/rules/CardNotation.h"
 
@@ -52,6 +55,41 @@ TEST(CombinationFinders, SequencePairs) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rules().GetAllSequencePairs(Hand(c.hand)), Hand(c.chain)) << c.name;
+  }
+}
+
+// The chain walk over the collected pairs of GetAllPairs, step by step.
+CardSet referenceSequencePairs(const CardSet& hand) {
+  const CardSet p = rules().GetAllPairs(hand);
+  const std::size_t pairs = p.size() / 2;
+  if (pairs < 3) return {};
+  std::size_t j = 1, b = 0;
+  for (std::size_t k = 1; k < pairs; ++k) {
+    if (p[2 * k] / 4 == p[2 * k - 2] / 4 + 1 && p[2 * k] < 48) {
+      ++j;
+    } else if (j >= 3) {
+      break;
+    } else {
+      j = 1;
+      b = k;
+    }
+  }
+  if (j < 3) return {};
+  return CardSet(p.begin() + static_cast<std::ptrdiff_t>(2 * b),
+                 p.begin() + static_cast<std::ptrdiff_t>(2 * (b + j)));
+}
+
+TEST(CombinationFinders, SequencePairsMatchTheWalkOverCollectedPairs) {
+  std::mt19937 engine(3);
+  for (int round = 0; round < 3000; ++round) {
+    // Few ranks, so that chains, restarts and fours are common.
+    CardSet deck;
+    const int lowRank = static_cast<int>(engine() % 7);
+    for (int card = 4 * lowRank; card < 4 * lowRank + 28; ++card) deck.push_back(card);
+    std::shuffle(deck.begin(), deck.end(), engine);
+    CardSet hand(deck.begin(), deck.begin() + 4 + static_cast<std::ptrdiff_t>(engine() % 12));
+    if (round % 2 == 0) std::sort(hand.begin(), hand.end());
+    ASSERT_EQ(rules().GetAllSequencePairs(hand), referenceSequencePairs(hand)) << round;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "rules/CardHelper.h"
 #include "rules/DeckOfCards.h"
 
 namespace {
@@ -91,6 +92,24 @@ TEST(DeckOfCards, SeedDecidesTheOrder) {
   EXPECT_NE(a.fullDeck, b.fullDeck);
   std::multiset<int> cards(a.fullDeck.begin(), a.fullDeck.end());
   EXPECT_EQ(CardSet(cards.begin(), cards.end()), ascending(0, 52));
+}
+
+TEST(DeckOfCards, PrintersWriteOnlyWhenDiagnosticsAreOn) {
+  const DeckOfCards deck;
+  testing::internal::CaptureStdout();
+  deck.printCards(CardSet{0, 51}, true);
+  deck.printCards(MoveList{{0}, {51}});
+  deck.printDeckOfCards();
+  deck.printCard(7);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  CardHelper::setDiagnosticPrints(true);
+  testing::internal::CaptureStdout();
+  deck.printCards(CardSet{0, 51}, true);
+  deck.printCard(99);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  CardHelper::setDiagnosticPrints(false);
+  EXPECT_EQ(printed, "3\u2660 2\u2665 \n?99 ");
 }
 
 }  // namespace

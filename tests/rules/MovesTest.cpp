@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "rules/CardHelper.h"
 #include "tests/rules/CardNotation.h"
@@ -60,6 +62,7 @@ struct FragmentCase {
   bool allVariants;
   const char* expected;
 };
+void PrintTo(const FragmentCase& c, std::ostream* os) { *os << c.name; }
 
 class FragmentListing : public MoveLists, public ::testing::WithParamInterface<FragmentCase> {};
 
@@ -70,7 +73,7 @@ TEST_P(FragmentListing, ListsStraightsTriplesPairsSingles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fragments, FragmentListing,
+    FragmentCases, FragmentListing,
     ::testing::Values(
         FragmentCase{"PairsAtBothEnds", "3s 3h 4c 5d 5h", false,
                      "3s 4c 5h | 3s 3h | 5d 5h | 3s | 3h | 4c | 5d | 5h"},
@@ -174,8 +177,7 @@ TEST_F(MoveLists, EveryVariantListsEverySubsetOfItsKinds) {
       }
       for (const CardSet& triple : rules().GetAllThreeKinds(fragment)) expected.insert(triple);
       const MoveList listed = rules().GetAllMovesOfFragment(0, fragment, true, true);
-      EXPECT_EQ(std::multiset<CardSet>(listed.begin(), listed.end()), expected)
-          << Text({fragment});
+      EXPECT_EQ(std::multiset<CardSet>(listed.begin(), listed.end()), expected) << Text({fragment});
     }
   }
 }
@@ -202,6 +204,7 @@ struct HandCase {
   bool allVariants;
   const char* expected;
 };
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
 
 class HandListing : public MoveLists, public ::testing::WithParamInterface<HandCase> {};
 
@@ -214,7 +217,7 @@ TEST_P(HandListing, OrdersByTopCardWithBombsLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hands, HandListing,
+    HandCases, HandListing,
     ::testing::Values(
         HandCase{"ExchangeSortCarriesTheStraight", "3s 4s 5s", false, false,
                  "3s | 4s | 3s 4s 5s | 5s"},
@@ -230,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "7s 7c | 7s 7c 7d | 7h | 8s | 7s 8s 9d | 9d | 7s 7c 7d 7h"},
         HandCase{"ThreePairChainBroken", "5s 5c 6d 6h 7s 7h Ks", true, false,
                  "5s 5c | 5c | 6d 6h | 6h | 5s 6d 7h | 7s 7h | 7h | Ks | 5s 5c 6d 6h 7s 7h"},
-        HandCase{"FourPairChainBeforeFour", "3s 3c 4s 4h 5d 5h 6s 6c 9s 9c 9d 9h Ks", false,
-                 false, "Ks | 3s 3c 4s 4h 5d 5h 6s 6c | 9s 9c 9d 9h"},
+        HandCase{"FourPairChainBeforeFour", "3s 3c 4s 4h 5d 5h 6s 6c 9s 9c 9d 9h Ks", false, false,
+                 "Ks | 3s 3c 4s 4h 5d 5h 6s 6c | 9s 9c 9d 9h"},
         HandCase{"OnlyAFourBroken", "7s 7c 7d 7h", true, false,
                  "7s 7c | 7s 7c 7d | 7h | 7s 7c 7d 7h"},
         // Each pair of the sevens replaces the one before it while its top card is higher.
@@ -283,8 +286,8 @@ TEST_F(MoveLists, HandListPropertiesOverRandomHands) {
       for (bool allVariants : {false, true}) {
         rules().resetHistories();
         const MoveList moves = rules().GetAllMoves(0, hand, breakBombs, allVariants);
-        SCOPED_TRACE(Text({hand}) + " breakBombs " + std::to_string(breakBombs) +
-                     " allVariants " + std::to_string(allVariants) + ":" + Text(moves));
+        SCOPED_TRACE(Text({hand}) + " breakBombs " + std::to_string(breakBombs) + " allVariants " +
+                     std::to_string(allVariants) + ":" + Text(moves));
         ASSERT_GE(moves.size(), bombs.size());
         const std::size_t plain = moves.size() - bombs.size();
         EXPECT_EQ(MoveList(moves.begin() + plain, moves.end()), bombs);
@@ -295,7 +298,9 @@ TEST_F(MoveLists, HandListPropertiesOverRandomHands) {
           EXPECT_TRUE(Contains(hand, move));
           EXPECT_NE(rules().GetCardSetsType(move), CardSetsType::Invalid);
           EXPECT_FALSE(rules().IsBomb(move));
-          if (i > 0) EXPECT_LE(moves[i - 1].back(), move.back());
+          if (i > 0) {
+            EXPECT_LE(moves[i - 1].back(), move.back());
+          }
           if (!breakBombs) {
             for (const CardSet& bomb : bombs) EXPECT_FALSE(SharesACard(move, bomb));
             plainVariants[allVariants].insert(move);
@@ -317,8 +322,7 @@ TEST_F(MoveLists, HandListPropertiesOverRandomHands) {
 }
 
 TEST_F(MoveLists, SortMovesRanksBombsByWhatBeatsWhat) {
-  MoveList moves = Listing(
-      "9s 9c 9d 9h | 3s 3c 4s 4h 5d 5h 6s 6c | Ks | 4s 4h 5d 5h 6s 6c | 3s");
+  MoveList moves = Listing("9s 9c 9d 9h | 3s 3c 4s 4h 5d 5h 6s 6c | Ks | 4s 4h 5d 5h 6s 6c | 3s");
   rules().sortMoves(moves);
   EXPECT_EQ(Text(moves),
             Text(Listing("3s | Ks | 4s 4h 5d 5h 6s 6c | 9s 9c 9d 9h | 3s 3c 4s 4h 5d 5h 6s 6c")));
@@ -341,6 +345,7 @@ struct TurnCase {
   const char* table;
   const char* expected;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class TurnMoves : public MoveLists, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -352,16 +357,15 @@ TEST_P(TurnMoves, BeatTheTableAndMayPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Turns, TurnMoves,
-    ::testing::Values(TurnCase{"LeadingOffersTheWholeList", "3s 4s 5s", "",
-                               "3s | 4s | 3s 4s 5s | 5s"},
-                      TurnCase{"NothingBeatsSoOnlyPass", "3s 4d", "2h", "-"},
-                      TurnCase{"PlayingOutNeedsNoPass", "9s", "8s", "9s"},
-                      TurnCase{"OneMoveLeavingCardsMayPass", "3s 9s", "8s", "9s | -"},
-                      TurnCase{"TwoMovesMayPass", "9s 9h", "8s", "9s | 9h | -"},
-                      TurnCase{"ThreeMovesNoPass", "9s Ts Js", "8s", "9s | Ts | Js"},
-                      // Four 2s cannot beat an ace; only breaking them can.
-                      TurnCase{"BreaksABombWhenNothingElseBeats", "3s 2s 2c 2d 2h", "Ah",
-                               "2h | -"}),
+    ::testing::Values(
+        TurnCase{"LeadingOffersTheWholeList", "3s 4s 5s", "", "3s | 4s | 3s 4s 5s | 5s"},
+        TurnCase{"NothingBeatsSoOnlyPass", "3s 4d", "2h", "-"},
+        TurnCase{"PlayingOutNeedsNoPass", "9s", "8s", "9s"},
+        TurnCase{"OneMoveLeavingCardsMayPass", "3s 9s", "8s", "9s | -"},
+        TurnCase{"TwoMovesMayPass", "9s 9h", "8s", "9s | 9h | -"},
+        TurnCase{"ThreeMovesNoPass", "9s Ts Js", "8s", "9s | Ts | Js"},
+        // Four 2s cannot beat an ace; only breaking them can.
+        TurnCase{"BreaksABombWhenNothingElseBeats", "3s 2s 2c 2d 2h", "Ah", "2h | -"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoveLists, TurnMovesOverRandomTables) {
@@ -393,6 +397,7 @@ struct LegalCase {
   int n;
   const char* expected;
 };
+void PrintTo(const LegalCase& c, std::ostream* os) { *os << c.name; }
 
 class LegalMoves : public ::testing::TestWithParam<LegalCase> {};
 
@@ -412,10 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "3s 3c 3h | 3s 4d 5h | 4d 5s 7c | 5s 7c 2s"},
                       LegalCase{"FourCardWindows", 4, "3s 4d 5s 7c | 4d 5s 7c 2s"},
                       LegalCase{"OneWindow", 5, "3s 4d 5s 7c 2s"},
-                      LegalCase{"MoreThanTheRanks", 6, ""},
-                      LegalCase{"MoreThanTheCards", 9, ""},
-                      LegalCase{"NoCardsAsked", 0, ""},
-                      LegalCase{"NegativeCount", -2, ""}),
+                      LegalCase{"MoreThanTheRanks", 6, ""}, LegalCase{"MoreThanTheCards", 9, ""},
+                      LegalCase{"NoCardsAsked", 0, ""}, LegalCase{"NegativeCount", -2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LegalRuns, EmptyForNoCardsOrNoLength) {
@@ -423,6 +426,45 @@ TEST(LegalRuns, EmptyForNoCardsOrNoLength) {
   EXPECT_TRUE(rules().GetAllLegalRuns(Hand("3s 4s 5s"), 0).empty());
   EXPECT_TRUE(rules().GetAllLegalRuns(Hand("3s 4s 5s"), -1).empty());
   EXPECT_EQ(Text(rules().GetAllLegalRuns(Hand("3s 3d 4s"), 2)), Text(Listing("3s 4s")));
+}
+
+// Seats listed on three threads while a fourth empties the tables: every list equals the
+// one computed alone. Only breakBombs false is asked, so no record of one operation can
+// answer a key of the other and the lists do not depend on when the clearing lands.
+TEST(MoveListsThreaded, ListsDoNotDependOnOtherThreads) {
+  const std::vector<CardSet> hands = RandomHands(3, 30);
+  std::vector<MoveList> expected[2];
+  for (bool allVariants : {false, true}) {
+    for (const CardSet& hand : hands) {
+      rules().resetHistories();
+      expected[allVariants].push_back(rules().GetAllMoves(0, hand, false, allVariants));
+    }
+  }
+  std::atomic<int> mismatches{0};
+  std::atomic<bool> listing{true};
+  std::vector<std::thread> seats;
+  for (int seat = 0; seat < 3; ++seat) {
+    seats.emplace_back([&, seat] {
+      for (int round = 0; round < 20; ++round) {
+        for (std::size_t i = 0; i < hands.size(); ++i) {
+          const bool allVariants = (round + seat) % 2 == 1;
+          if (rules().GetAllMoves(seat, hands[i], false, allVariants) != expected[allVariants][i]) {
+            ++mismatches;
+          }
+        }
+      }
+    });
+  }
+  std::thread clearing([&] {
+    while (listing) {
+      rules().resetHistories();
+      std::this_thread::yield();
+    }
+  });
+  for (std::thread& seat : seats) seat.join();
+  listing = false;
+  clearing.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
