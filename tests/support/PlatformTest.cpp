@@ -1,11 +1,14 @@
 #include "tests/support/PlatformTest.h"
 
+#include "platform/AssetManifest.h"
 #include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
 #include "platform/HostBridge.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
 #include "platform/RandomEngine.h"
+#include "platform/SpriteFrameCache.h"
 #include "platform/TickCounter.h"
 
 namespace platform::testing {
@@ -21,6 +24,9 @@ void resetPlatformServices() {
   AudioEngine::shared().reset();
   MessageBox::clear();
   TickCounter::reset();
+  FileUtils::shared().setSearchPaths({});
+  SpriteFrameCache::shared().removeSpriteFrames();
+  AssetManifest::shared().loadFile(AssetManifest::defaultLocation());
   Log::clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Base fixture for tests that use the platform's shared services. Before each test it
 // installs a fresh in-memory user-default store, seeds the shared random engine, installs
-// a manual clock, and clears the posted functions, the log, the host bridge's calls, the
-// audio and message-box records; after the test it puts the same clean state back.
+// a manual clock, reloads the asset manifest, and clears the search paths, the sprite-frame
+// cache, the posted functions, the log, the host bridge's calls, the audio and message-box
+// records; after the test it puts the same clean state back.
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,187 @@
+#include "platform/AssetManifest.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<float> parseSize(std::string_view text) {
+  float value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !(value >= 0)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Cuts the last blank-separated word off the text.
+std::string_view takeLastWord(std::string_view& text) {
+  text = trim(text);
+  const auto cut = text.find_last_of(" \t");
+  if (cut == std::string_view::npos) {
+    const std::string_view word = text;
+    text = {};
+    return word;
+  }
+  const std::string_view word = text.substr(cut + 1);
+  text = trim(text.substr(0, cut));
+  return word;
+}
+
+// "<name> <width> <height>", the name possibly holding spaces.
+bool splitSized(std::string_view rest, std::string_view& name, Size& size) {
+  const auto height = parseSize(takeLastWord(rest));
+  const auto width = parseSize(takeLastWord(rest));
+  if (!width || !height || rest.empty()) return false;
+  name = rest;
+  size = {*width, *height};
+  return true;
+}
+
+std::filesystem::path sourceTreeManifest() {
+  // This file lies in <source>/platform/, and the manifest in <source>/assets/.
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "manifest.txt";
+}
+
+}  // namespace
+
+std::vector<std::string> AssetManifest::expandRanges(std::string_view name) {
+  const auto open = name.find('{');
+  const auto close = open == std::string_view::npos ? open : name.find('}', open);
+  const auto dash = close == std::string_view::npos ? close : name.find('-', open);
+  if (close == std::string_view::npos || dash > close) return {std::string(name)};
+  int first = 0;
+  int last = 0;
+  const std::string_view low = name.substr(open + 1, dash - open - 1);
+  const std::string_view high = name.substr(dash + 1, close - dash - 1);
+  const auto a = std::from_chars(low.data(), low.data() + low.size(), first);
+  const auto b = std::from_chars(high.data(), high.data() + high.size(), last);
+  if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != low.data() + low.size() ||
+      b.ptr != high.data() + high.size() || first > last || last - first > 100000) {
+    return {std::string(name)};
+  }
+  const std::string head(name.substr(0, open));
+  const std::vector<std::string> tails = expandRanges(name.substr(close + 1));
+  std::vector<std::string> names;
+  names.reserve(tails.size() * static_cast<std::size_t>(last - first + 1));
+  // The first range varies slowest: card_0_0, card_0_1, ..., card_1_0.
+  for (int i = first; i <= last; ++i) {
+    for (const std::string& tail : tails) names.push_back(head + std::to_string(i) + tail);
+  }
+  return names;
+}
+
+bool AssetManifest::loadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::error("asset manifest: cannot read " + file.string());
+    clear();
+    return false;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return loadText(text);
+}
+
+bool AssetManifest::loadText(std::string_view text) {
+  clear();
+  bool clean = true;
+  std::vector<Frame>* sheet = nullptr;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    const auto space = line.find_first_of(" \t");
+    const std::string_view keyword = line.substr(0, space);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : trim(line.substr(space));
+    std::string_view name;
+    Size size;
+    bool ok = !rest.empty();
+    if (ok && keyword == "picture" && (ok = splitSized(rest, name, size))) {
+      for (std::string& path : expandRanges(name)) pictures_[std::move(path)] = size;
+    } else if (ok && keyword == "sheet") {
+      sheet = &sheets_[std::string(rest)];
+    } else if (ok && keyword == "frame" && (ok = sheet && splitSized(rest, name, size))) {
+      for (std::string& frame : expandRanges(name)) sheet->push_back({std::move(frame), size});
+    } else if (ok && keyword == "font") {
+      fonts_.insert(std::string(rest));
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      Log::error("asset manifest: malformed line " + std::to_string(lineNumber) + ": " +
+                 std::string(line));
+      clean = false;
+    }
+  }
+  return clean;
+}
+
+void AssetManifest::clear() {
+  pictures_.clear();
+  sheets_.clear();
+  fonts_.clear();
+}
+
+void AssetManifest::addPicture(std::string path, Size size) { pictures_[std::move(path)] = size; }
+
+void AssetManifest::addSheet(std::string path, std::vector<Frame> frames) {
+  sheets_[std::move(path)] = std::move(frames);
+}
+
+void AssetManifest::addFont(std::string path) { fonts_.insert(std::move(path)); }
+
+std::optional<Size> AssetManifest::pictureSize(std::string_view path) const {
+  const auto it = pictures_.find(path);
+  if (it == pictures_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool AssetManifest::hasSheet(std::string_view path) const {
+  return sheets_.find(path) != sheets_.end();
+}
+
+const std::vector<AssetManifest::Frame>& AssetManifest::sheetFrames(std::string_view path) const {
+  static const std::vector<Frame> kNone;
+  const auto it = sheets_.find(path);
+  return it == sheets_.end() ? kNone : it->second;
+}
+
+bool AssetManifest::hasFont(std::string_view path) const {
+  return fonts_.find(path) != fonts_.end();
+}
+
+std::filesystem::path AssetManifest::defaultLocation() {
+  if (const char* file = std::getenv("QUORVAN_ASSET_MANIFEST"); file && *file) return file;
+  if (const char* source = std::getenv("QUORVAN_SOURCE_DIR"); source && *source) {
+    return std::filesystem::path(source) / "assets" / "manifest.txt";
+  }
+  return sourceTreeManifest();
+}
+
+AssetManifest& AssetManifest::shared() {
+  static AssetManifest manifest = [] {
+    AssetManifest m;
+    m.loadFile(defaultLocation());
+    return m;
+  }();
+  return manifest;
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/AssetManifest.h"
+#include "platform/FileUtils.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+#include "platform/SpriteFrameCache.h"
+#include "tests/support/PlatformTest.h"
+
+namespace platform {
+namespace {
+
+using AssetTest = testing::PlatformTest;
+
+TEST_F(AssetTest, ManifestReadsEntriesRangesAndNamesWithSpaces) {
+  AssetManifest manifest;
+  EXPECT_TRUE(
+      manifest.loadText("# comment\n"
+                        "picture tables/inner_table_size.png 900 420\n"
+                        "picture table_{0-7}.png 1280 768\n"
+                        "sheet tables scene/table_icon.plist\n"
+                        "frame table_icon_{0-2}.png 200.5 120\n"
+                        "sheet cards/card_0.plist\n"
+                        "frame card_{0-1}_{0-2}.png 100 140\n"
+                        "font fonts/times.ttf\n"));
+  EXPECT_EQ(manifest.pictureSize("tables/inner_table_size.png"), Size(900, 420));
+  EXPECT_TRUE(manifest.hasPicture("table_7.png"));
+  EXPECT_FALSE(manifest.hasPicture("table_8.png"));
+  ASSERT_EQ(manifest.sheetFrames("tables scene/table_icon.plist").size(), 3u);
+  EXPECT_EQ(manifest.sheetFrames("tables scene/table_icon.plist")[2].size, Size(200.5f, 120));
+  const auto& cards = manifest.sheetFrames("cards/card_0.plist");
+  ASSERT_EQ(cards.size(), 6u);
+  EXPECT_EQ(cards[0].name, "card_0_0.png");
+  EXPECT_EQ(cards[1].name, "card_0_1.png");  // the last range varies fastest
+  EXPECT_EQ(cards[5].name, "card_1_2.png");
+  EXPECT_TRUE(manifest.hasFont("fonts/times.ttf"));
+  EXPECT_TRUE(manifest.sheetFrames("unknown.plist").empty());
+}
+
+TEST_F(AssetTest, MalformedManifestLinesAreSkippedAndReported) {
+  AssetManifest manifest;
+  EXPECT_FALSE(
+      manifest.loadText("frame orphan.png 1 1\n"   // no sheet above it
+                        "picture nosize.png\n"     // no size
+                        "picture bad.png 10 -3\n"  // negative size
+                        "texture what.png 1 1\n"   // unknown keyword
+                        "picture good.png 10 20\n"));
+  EXPECT_EQ(Log::count("asset manifest: malformed line"), 4u);
+  EXPECT_EQ(manifest.pictureCount(), 1u);
+}
+
+TEST_F(AssetTest, TheRepositoryManifestLoadsCleanWithTheStartupSheets) {
+  AssetManifest manifest;
+  EXPECT_TRUE(manifest.loadFile(AssetManifest::defaultLocation()));
+  EXPECT_EQ(manifest.sheetCount(), 37u);
+  EXPECT_TRUE(manifest.hasSheet("tables scene/table_icon.plist"));
+  EXPECT_TRUE(manifest.hasSheet("gamestate/granade.plist"));
+  EXPECT_TRUE(manifest.hasFont("fonts/times.ttf"));
+}
+
+TEST_F(AssetTest, PicturesAreFoundThroughTheSearchPathsInOrder) {
+  AssetManifest& manifest = AssetManifest::shared();
+  manifest.addPicture("medium/logo.png", {100, 50});
+  manifest.addPicture("shared/logo.png", {1, 1});
+  manifest.addPicture("shared/only_shared.png", {2, 2});
+  manifest.addPicture("plain.png", {3, 3});
+  FileUtils& files = FileUtils::shared();
+  files.setSearchPaths({"medium"});
+  files.addSearchPath("shared");
+  EXPECT_EQ(files.fullPathForPicture("logo.png"), "medium/logo.png");
+  EXPECT_EQ(files.fullPathForPicture("only_shared.png"), "shared/only_shared.png");
+  EXPECT_EQ(files.fullPathForPicture("plain.png"), "plain.png");
+  EXPECT_EQ(files.pictureSize("logo.png"), Size(100, 50));
+  EXPECT_EQ(Log::count("missing asset"), 0u);
+
+  EXPECT_EQ(files.fullPathForPicture("nothing.png"), "");
+  EXPECT_FALSE(files.pictureSize("nothing.png"));
+  EXPECT_EQ(Log::count("missing asset: picture \"nothing.png\""), 2u);  // one per lookup
+}
+
+TEST_F(AssetTest, SheetsFillTheFrameCacheAndUnknownSheetsAddNothingSilently) {
+  AssetManifest::shared().addSheet("test/sheet.plist", {{"a.png", {10, 20}}, {"b.png", {5, 5}}});
+  AssetManifest::shared().addSheet("test/other.plist", {{"a.png", {99, 99}}});
+  SpriteFrameCache& cache = SpriteFrameCache::shared();
+  EXPECT_EQ(cache.addSpriteFramesWithFile("test/sheet.plist"), 2u);
+  EXPECT_EQ(cache.addSpriteFramesWithFile("test/other.plist"), 0u);  // the first frame stays
+  EXPECT_EQ(cache.addSpriteFramesWithFile("no/such.plist"), 0u);
+  EXPECT_EQ(Log::entries().size(), 0u);
+
+  ASSERT_NE(cache.spriteFrameByName("a.png"), nullptr);
+  EXPECT_EQ(cache.spriteFrameByName("a.png")->size(), Size(10, 20));
+  EXPECT_EQ(cache.spriteFrameByName("a.png")->sheet(), "test/sheet.plist");
+  EXPECT_EQ(cache.spriteFrameByName("zzz.png"), nullptr);
+  EXPECT_EQ(Log::count("missing asset: sprite frame \"zzz.png\""), 1u);
+}
+
+TEST_F(AssetTest, FrameListsHoldTheirFramesAfterTheCacheLetsGo) {
+  SpriteFrameCache& cache = SpriteFrameCache::shared();
+  cache.addSpriteFrame(SpriteFrame::create("gun_0.png", {64, 64}));
+  SpriteFrames frames;
+  frames.push_back(cache.spriteFrameByName("gun_0.png"));
+  EXPECT_EQ(frames[0]->referenceCount(), 2);
+  cache.removeSpriteFrames();
+  EXPECT_EQ(frames[0]->referenceCount(), 1);
+  EXPECT_EQ(frames[0]->name(), "gun_0.png");
+}
+
+TEST(RefPtr, CountsReferencesAndDeletesWithTheLast) {
+  static int alive = 0;
+  struct Counted : Ref {
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+  };
+  {
+    RefPtr<Counted> a = makeRef<Counted>();
+    EXPECT_EQ(a->referenceCount(), 1);
+    RefPtr<Ref> b = a;  // to a base
+    EXPECT_EQ(a->referenceCount(), 2);
+    RefPtr<Counted> c = std::move(a);
+    EXPECT_FALSE(a);
+    EXPECT_EQ(c->referenceCount(), 2);
+    b.reset();
+    EXPECT_EQ(alive, 1);
+    RefPtr<Counted> self(c.get());  // a raw pointer takes one more reference
+    EXPECT_EQ(c->referenceCount(), 2);
+  }
+  EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
+}  // namespace platform
