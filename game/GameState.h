@@ -16,6 +16,7 @@
 #include "game/CopyableAtomic.h"
 #include "game/Player.h"
 #include "game/PlayerState.h"
+#include "game/PlayoutSeedDevice.h"
 #include "game/Turn.h"
 #include "rules/DeckOfCards.h"
 
@@ -57,8 +58,9 @@ class GameState {
   std::array<int, 4> dealtCardCounts{};  // cards handed out per seat by the deal animation
 
   // Playout randomness of the search; only the search's worker thread draws from `g`.
-  // Tests reseed it for reproducible playouts.
-  static std::random_device rd;
+  // `rd` (the random device on "/dev/urandom", with a clock fallback) seeds `g` once at
+  // load; tests reseed `g` for reproducible playouts. Both are defined in GameStatePlayout.cpp.
+  static PlayoutSeedDevice rd;
   static std::mt19937 g;
 
   // Simple queries. Seat arguments are 0..3 and the seats exist (after the first deal).
@@ -135,6 +137,13 @@ class GameState {
   // The play the last bomb beat; empty with fewer than two bomb log entries.
   std::vector<int> getPreviousBombCards() const;
   std::vector<int> getAllDeathPlayers() const;
+
+  // Search playout (GameStatePlayout.cpp).
+
+  // Plays the hand on this state to its end by the playout policy, drawing from `g`, and
+  // returns `winner`. A line the searching seat won is offered to GameHistories. Called by
+  // the search on a throw-away copy.
+  int playRandomGame();
 
   // Deal, instant wins, legal moves and help for the human (GameStateDeal.cpp and neighbours).
 
