@@ -49,8 +49,8 @@ bool GameState::NewGame(int mode, int deckMode, bool helpHuman, bool firstJackpo
   const bool twoSeats = isTwoSeatCode(mode);
   // The 40-card deck holds three hands: it serves only the two-seat codes.
   if (deckMode != 0 && (deckMode != 1 || !twoSeats)) {
-    std::cerr << "GameState::NewGame: deck mode " << deckMode << " refused for game code " << mode
-              << ", dealing from 52 cards\n";
+    std::cerr << "GameState::NewGame: deck mode " << deckMode << " refused for game code "
+              << mode << ", dealing from 52 cards\n";
     deckMode = 0;
   }
 
