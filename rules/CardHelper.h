@@ -180,9 +180,9 @@ class CardHelper {
   MoveList MinSingleFragmentCards(int seat, const CardSet& hand, bool tryKeepBombs);
   // The plan a computer seat follows when it leads a round.
   MoveList SmartStartTurnFragmentCards(int seat, const CardSet& hand);
-  // The whole hand when it is one playable set; the first move of a two-move plan that
-  // nothing can stop (a bomb, the 2 of hearts, a triple of 2s, a straight to the ace of
-  // hearts); otherwise empty.
+  // The whole hand when it is one playable set; else the first move of a two-move plan
+  // that matches a win pattern (a bomb, the 2 of hearts, a triple of 2s, a straight to
+  // the ace of hearts); else empty.
   CardSet IsWinPatter(int seat, const CardSet& hand);
   // The human's plan (seat 0) regrouped for display: pairs, triples, straights, bombs, 2s,
   // then the single cards from the highest down. Every card of the hand lands in one group.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <random>
 #include <string>
@@ -49,6 +51,8 @@ struct IntListCase {
   const char* text;
   std::vector<int> values;
 };
+
+void PrintTo(const IntListCase& value, std::ostream* out) { *out << value.name; }
 
 // Pieces are cut like lines: no piece after a final separator, an empty piece inside
 // reads as 0, and anything that is not a decimal int in range reads as 0.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "rules/CardHelper.h"
 #include "tests/rules/CardNotation.h"
@@ -424,6 +426,45 @@ TEST(LegalRuns, EmptyForNoCardsOrNoLength) {
   EXPECT_TRUE(rules().GetAllLegalRuns(Hand("3s 4s 5s"), 0).empty());
   EXPECT_TRUE(rules().GetAllLegalRuns(Hand("3s 4s 5s"), -1).empty());
   EXPECT_EQ(Text(rules().GetAllLegalRuns(Hand("3s 3d 4s"), 2)), Text(Listing("3s 4s")));
+}
+
+// Seats listed on three threads while a fourth empties the tables: every list equals the
+// one computed alone. Only breakBombs false is asked, so no record of one operation can
+// answer a key of the other and the lists do not depend on when the clearing lands.
+TEST(MoveListsThreaded, ListsDoNotDependOnOtherThreads) {
+  const std::vector<CardSet> hands = RandomHands(3, 30);
+  std::vector<MoveList> expected[2];
+  for (bool allVariants : {false, true}) {
+    for (const CardSet& hand : hands) {
+      rules().resetHistories();
+      expected[allVariants].push_back(rules().GetAllMoves(0, hand, false, allVariants));
+    }
+  }
+  std::atomic<int> mismatches{0};
+  std::atomic<bool> listing{true};
+  std::vector<std::thread> seats;
+  for (int seat = 0; seat < 3; ++seat) {
+    seats.emplace_back([&, seat] {
+      for (int round = 0; round < 20; ++round) {
+        for (std::size_t i = 0; i < hands.size(); ++i) {
+          const bool allVariants = (round + seat) % 2 == 1;
+          if (rules().GetAllMoves(seat, hands[i], false, allVariants) != expected[allVariants][i]) {
+            ++mismatches;
+          }
+        }
+      }
+    });
+  }
+  std::thread clearing([&] {
+    while (listing) {
+      rules().resetHistories();
+      std::this_thread::yield();
+    }
+  });
+  for (std::thread& seat : seats) seat.join();
+  listing = false;
+  clearing.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

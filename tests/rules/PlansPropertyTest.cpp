@@ -39,22 +39,10 @@ bool strictlyAscending(const CardSet& move) {
   return std::adjacent_find(move.begin(), move.end(), std::greater_equal<int>()) == move.end();
 }
 
-// Every move is non-empty and ascending, and the moves hold every card exactly once.
-::testing::AssertionResult isPartition(const MoveList& moves, const CardSet& cards) {
-  CardSet all;
-  for (const CardSet& move : moves) {
-    if (move.empty() || !strictlyAscending(move)) {
-      return ::testing::AssertionFailure() << "empty or unordered move";
-    }
-    all.insert(all.end(), move.begin(), move.end());
-  }
-  std::sort(all.begin(), all.end());
-  if (all != cards) return ::testing::AssertionFailure() << "moves do not partition the cards";
-  return ::testing::AssertionSuccess();
-}
-
-// Every move is a non-empty ascending subset of the cards, and together they cover them.
-::testing::AssertionResult isCover(const MoveList& moves, const CardSet& cards) {
+// Every move is a non-empty ascending subset of the cards, and together the moves hold
+// every card: exactly once for a partition, at least once for a cover.
+::testing::AssertionResult holdsEveryCard(const MoveList& moves, const CardSet& cards,
+                                          bool exactlyOnce) {
   CardSet all;
   for (const CardSet& move : moves) {
     if (move.empty() || !strictlyAscending(move) ||
@@ -64,9 +52,17 @@ bool strictlyAscending(const CardSet& move) {
     all.insert(all.end(), move.begin(), move.end());
   }
   std::sort(all.begin(), all.end());
-  all.erase(std::unique(all.begin(), all.end()), all.end());
-  if (all != cards) return ::testing::AssertionFailure() << "moves do not cover the cards";
+  if (!exactlyOnce) all.erase(std::unique(all.begin(), all.end()), all.end());
+  if (all != cards) return ::testing::AssertionFailure() << "the moves do not hold every card";
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult isPartition(const MoveList& moves, const CardSet& cards) {
+  return holdsEveryCard(moves, cards, true);
+}
+
+::testing::AssertionResult isCover(const MoveList& moves, const CardSet& cards) {
+  return holdsEveryCard(moves, cards, false);
 }
 
 TEST(PlansProperty, FragmentCutsPartitionAnyCardSet) {
