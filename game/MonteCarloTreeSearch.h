@@ -1,0 +1,71 @@
+#pragma once
+
+// The computer players' Monte-Carlo tree search: owns the tree of one search and runs its
+// iterations (selection, expansion, simulation, back-propagation). The table scene holds
+// one by value for its life; only its worker thread searches, one search at a time. The
+// tree's estimated size is capped: at the cap no further iteration runs. Not copyable.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "game/GameState.h"
+#include "game/MTCTNode.h"
+#include "rules/CardSetsType.h"
+
+class MonteCarloTreeSearch {
+ public:
+  static constexpr std::size_t kDefaultTreeByteCap = std::size_t{256} << 20;
+
+  MonteCarloTreeSearch();
+  ~MonteCarloTreeSearch();
+  MonteCarloTreeSearch(const MonteCarloTreeSearch&) = delete;
+  MonteCarloTreeSearch& operator=(const MonteCarloTreeSearch&) = delete;
+
+  // The four steps of one iteration.
+  // From the root down by getBestChildren() to the first node that is not fully expanded
+  // or is a leaf; null without a tree.
+  MTCTNode* selection();
+  MTCTNode* expansion(MTCTNode* node);
+  int simulation(MTCTNode* node);
+  // Counts the playout (point truncated towards zero) at node and at every ancestor.
+  void backpropagation(MTCTNode* node, int winnerSeat, double point);
+
+  // The tree.
+  // Replaces the tree (the old one is freed) and recounts its nodes and bytes.
+  void setRoot(std::unique_ptr<MTCTNode> newRoot);
+  MTCTNode* getRoot() const { return root.get(); }
+  std::size_t getNodeCount() const { return nodeCount; }
+  // Estimated bytes of the whole tree (sum of MTCTNode::getNodeBytes).
+  std::size_t getTreeBytes() const { return treeBytes; }
+  // The cap in bytes; 0 means no cap.
+  void setTreeByteCap(std::size_t bytes) { treeByteCap = bytes; }
+  std::size_t getTreeByteCap() const { return treeByteCap; }
+  bool isTreeFull() const { return treeByteCap != 0 && treeBytes >= treeByteCap; }
+  // One iteration of the four steps; false, doing nothing, without a tree or at the cap.
+  bool runIteration();
+  // Up to count iterations; stops early without a tree or at the cap. Returns the number run.
+  int runIterations(int count);
+
+  // Test and benchmark seams of the search driver.
+  // The steady clock in milliseconds that the driver reads; an empty function restores
+  // platform::Clock::steadyMillis.
+  void setClock(std::function<std::int64_t()> millis);
+  std::int64_t nowMillis() const;
+  // Iteration-limited mode: with a count above 0 the driver runs exactly that many
+  // iterations (fewer only at the cap) instead of searching against the time budget; 0
+  // restores timed search.
+  void setIterationLimit(int count) { iterationLimit = count; }
+  int getIterationLimit() const { return iterationLimit; }
+
+  // Search driver (MonteCarloTreeSearchDriver.cpp).
+
+ private:
+  std::unique_ptr<MTCTNode> root;  // the current tree; null until the first search
+  std::size_t nodeCount = 0;
+  std::size_t treeBytes = 0;
+  std::size_t treeByteCap = kDefaultTreeByteCap;
+  std::function<std::int64_t()> clock;  // empty: the platform's steady clock
+  int iterationLimit = 0;
+};
