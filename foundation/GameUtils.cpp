@@ -4,6 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+
+#include "platform/Log.h"
+#include "platform/SpriteFrameCache.h"
 
 GameUtils* GameUtils::sharedGameUtils = new GameUtils();
 
@@ -168,4 +172,21 @@ std::vector<Player> GameUtils::StringToPlayers(std::string_view text) const {
   forEachPiece(text, kRecordSeparator,
                [&](std::string_view piece) { players.push_back(StringToPlayerStruct(piece)); });
   return players;
+}
+
+platform::SpriteFrames GameUtils::getAnimation(const char* format, int count) {
+  platform::SpriteFrames frames;
+  if (format == nullptr) return frames;
+  const platform::SpriteFrameCache& cache = platform::SpriteFrameCache::shared();
+  for (int i = 0; i < count; ++i) {
+    const int length = std::snprintf(frameName, sizeof frameName, format, i);
+    // A cut name could match another frame, so it is not looked up at all.
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof frameName) {
+      platform::Log::warning("animation frame name too long: \"" + std::string(format) + "\"");
+      continue;
+    }
+    if (platform::SpriteFrame* frame = cache.spriteFrameByName(frameName))
+      frames.emplace_back(frame);
+  }
+  return frames;
 }
