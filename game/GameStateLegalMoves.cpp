@@ -28,7 +28,8 @@ std::vector<std::vector<int>> GameState::getAllLegalMoves() const {
     if (mandatoryCard != -1) {
       // The opening move of a hand without a previous winner must hold the lowest card.
       MoveList moves = helper.GetAllMoves(seat, hand, true, false);
-      std::erase_if(moves, [this](const CardSet& move) { return !containsCard(move, mandatoryCard); });
+      std::erase_if(moves,
+                    [this](const CardSet& move) { return !containsCard(move, mandatoryCard); });
       return moves;
     }
     MoveList plan = helper.SmartStartTurnFragmentCards(seat, hand);
@@ -41,9 +42,11 @@ std::vector<std::vector<int>> GameState::getAllLegalMoves() const {
   }
 
   MoveList moves;
-  appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, false, false), moves);
+  appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, false, false),
+                     moves);
   if (moves.empty() && !helper.getAllBombs(hand).empty()) {
-    appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, true, false), moves);
+    appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, true, false),
+                       moves);
   }
   const std::size_t beating = moves.size();
   const bool endsHand = beating == 1 && moves.front().size() == hand.size();
@@ -62,8 +65,8 @@ std::vector<int> GameState::getRandomMoveForCurrentPlayer() const {
 std::vector<std::vector<int>> GameState::getHumanOptions() const {
   if (!isSeat(currentPlayerTurn)) return {};
   if (IsNewTurnLoop()) {
-    return CardHelper::sharedCardHelper()->GetAllMoves(currentPlayerTurn,
-                                                       players[currentPlayerTurn].cards, true, false);
+    return CardHelper::sharedCardHelper()->GetAllMoves(
+        currentPlayerTurn, players[currentPlayerTurn].cards, true, false);
   }
   MoveList moves = getAllLegalMoves();
   // The list already ends with the pass when the seat may pass; never offer it twice.
