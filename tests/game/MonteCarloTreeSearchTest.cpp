@@ -191,7 +191,9 @@ TEST_F(TreeSearch, SameSeedGivesTheSameTree) {
   const auto statistics = [](int seed) {
     GameState::g.seed(static_cast<unsigned>(seed));
     MonteCarloTreeSearch local;
-    local.setRoot(std::make_unique<MTCTNode>(gamefixtures::dealHand(3, 77)));
+    GameState state = gamefixtures::dealHand(3, 77);
+    state.updateSimulatePlayer();
+    local.setRoot(std::make_unique<MTCTNode>(state));
     local.runIterations(60);
     std::vector<Stats> result;
     for (std::size_t i = 0; i < local.getRoot()->getChildCount(); ++i) {
