@@ -179,7 +179,8 @@ class GameState {
   std::vector<std::vector<int>> getAllLegalMoves() const;
   // The first legal move; the pass when there is none.
   std::vector<int> getRandomMoveForCurrentPlayer() const;
-  // Leading: every move of the hand; following: the legal moves with the pass offered.
+  // Leading: every move of the hand; following: the legal moves, the pass offered (once)
+  // whenever there are three or more of them.
   std::vector<std::vector<int>> getHumanOptions() const;
 
   // Help for the human at seat 0 (GameStateHelp.cpp). Main thread only, live state.
