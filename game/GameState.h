@@ -147,6 +147,54 @@ class GameState {
 
   // Deal, instant wins, legal moves and help for the human (GameStateDeal.cpp and neighbours).
 
+  // Instant wins (GameStateLuckyWin.cpp). The cards of the seat's first instant-win
+  // pattern (six pairs, the straight 3..A, five consecutive pairs, four 2s, one colour);
+  // empty when none matches or the hand is empty.
+  std::vector<int> getLuckyWinCard(int seat) const;
+  // The seat that wins at once at the start of the hand, or -1; fires luckyWinEvent for it
+  // first. Without a previous winner only a bomb holding the mandatory card counts.
+  int checkLuckyWin();
+  // The four seats in turn order from seat (a seat outside 0..3 starts at 0).
+  std::vector<int> getOneLoopTurn(int seat) const;
+  // Ends the hand after an instant win; no points, and no winner for the next hand.
+  void LuckyWinGame();
+
+  // Deal and hand start (GameStateDeal.cpp). Starts a hand: resets the seats and logs,
+  // shuffles, deals 13 cards per seated seat, may favour the human's hand, and fixes the
+  // first seat and the mandatory card. A game code outside 1..6 is refused (false, the
+  // state unchanged); a deck mode the code cannot use is dealt from 52 cards. Main thread.
+  bool NewGame(int gameMode, int deckMode, bool helpHuman, bool firstJackpotForHuman);
+  void Init();
+  // The seat that gets the next card of the deal animation; -1 once every seated seat
+  // has 13.
+  int getNextDealCardPlayer();
+  // Mean card id (0 for an empty set).
+  float getAverageOfCards(std::vector<int> cards) const;
+  // Test seam: replaces the clock-seeded shuffle of NewGame; an empty function restores it.
+  static void setShuffleSource(std::function<void(DeckOfCards&)> source);
+
+  // Legal moves (GameStateLegalMoves.cpp). The moves of the seat to move in card-rule
+  // order, the pass (empty move) last when offered: a long leading hand is offered its
+  // plan, and with three or more beating moves only simulatePlayer may pass.
+  std::vector<std::vector<int>> getAllLegalMoves() const;
+  // The first legal move; the pass when there is none.
+  std::vector<int> getRandomMoveForCurrentPlayer() const;
+  // Leading: every move of the hand; following: the legal moves with the pass offered.
+  std::vector<std::vector<int>> getHumanOptions() const;
+
+  // Help for the human at seat 0 (GameStateHelp.cpp). Main thread only, live state.
+  // The selection completed around its last (just touched) card; empty for no proposal.
+  std::vector<int> SmartSelectCardForHumanPlayer(std::vector<int> selection, int sortMode) const;
+  // Whether playing move leaves the hand more single-card moves below threshold.
+  bool isMoreBadSingles(int seat, std::vector<int> hand, std::vector<int> move,
+                        int threshold) const;
+  // The seat's cards ascending with one telling card moved to the end (the reveal order);
+  // empty for an empty hand.
+  std::vector<int> sortPlayerCardsForFlip(int seat) const;
+  // Test seam: replaces the reveal order's pick of an index in [0, count) (by default the
+  // C library's generator reseeded from the wall clock); an empty function restores it.
+  static void setRevealPickSource(std::function<int(int count)> source);
+
   // Saved hand (GameStateSave.cpp). The getters give the texts and values of a hand in
   // progress; the table scene restores them with restoreSavedHand.
   std::string getTurnHistoriesStr() const;

@@ -1,0 +1,72 @@
+#include <algorithm>
+
+#include "game/GameState.h"
+#include "rules/CardHelper.h"
+
+namespace {
+
+bool containsCard(const CardSet& cards, int card) {
+  return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+// The moves of `moves` that beat `table`, in list order, appended to `out`.
+void appendBeatingMoves(CardHelper& helper, const CardSet& table, MoveList moves, MoveList& out) {
+  for (CardSet& move : moves) {
+    if (helper.IsValidBeatCard(table, move)) out.push_back(std::move(move));
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> GameState::getAllLegalMoves() const {
+  if (!isSeat(currentPlayerTurn)) return {};
+  const int seat = currentPlayerTurn;
+  const CardSet& hand = players[seat].cards;
+  CardHelper& helper = *CardHelper::sharedCardHelper();
+
+  if (IsNewTurnLoop()) {
+    if (mandatoryCard != -1) {
+      // The opening move of a hand without a previous winner must hold the lowest card.
+      MoveList moves = helper.GetAllMoves(seat, hand, true, false);
+      std::erase_if(moves, [this](const CardSet& move) { return !containsCard(move, mandatoryCard); });
+      return moves;
+    }
+    MoveList plan = helper.SmartStartTurnFragmentCards(seat, hand);
+    if (plan.size() > 4 || hand.size() >= 9) {
+      // Long hands lead with the pieces of their plan, which keeps the search narrow.
+      if (gameMode == 1) return helper.SmartFragmentCards(seat, hand, true, true);
+      return plan;
+    }
+    return helper.GetAllMoves(seat, hand, true, false);
+  }
+
+  MoveList moves;
+  appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, false, false), moves);
+  if (moves.empty() && !helper.getAllBombs(hand).empty()) {
+    appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, true, false), moves);
+  }
+  const std::size_t beating = moves.size();
+  const bool endsHand = beating == 1 && moves.front().size() == hand.size();
+  // With three or more ways to beat, only the seat the search decides for may pass.
+  const bool mayPass = beating >= 3 ? seat == simulatePlayer : !endsHand;
+  if (mayPass) moves.emplace_back();
+  return moves;
+}
+
+std::vector<int> GameState::getRandomMoveForCurrentPlayer() const {
+  MoveList moves = getAllLegalMoves();
+  if (moves.empty()) return {};
+  return std::move(moves.front());
+}
+
+std::vector<std::vector<int>> GameState::getHumanOptions() const {
+  if (!isSeat(currentPlayerTurn)) return {};
+  if (IsNewTurnLoop()) {
+    return CardHelper::sharedCardHelper()->GetAllMoves(currentPlayerTurn,
+                                                       players[currentPlayerTurn].cards, true, false);
+  }
+  MoveList moves = getAllLegalMoves();
+  // The list already ends with the pass when the seat may pass; never offer it twice.
+  if (moves.size() >= 3 && !moves.back().empty()) moves.emplace_back();
+  return moves;
+}
