@@ -36,6 +36,9 @@ void GameState::Init() {
   bombHistories.clear();
   inPlayout = false;
   handOver = false;
+  // The last seat out of a placement hand stays recorded when the hand ends; a new hand
+  // must not inherit it (the save at the human's first turn would carry it).
+  finishedPlayer = -1;
   players.assign(4, Player{});
   for (int seat = 0; seat < 4; ++seat) players[seat].seatIndex = seat;
   dealtCardCounts = {0, 0, 0, 0};
@@ -49,8 +52,8 @@ bool GameState::NewGame(int mode, int deckMode, bool helpHuman, bool firstJackpo
   const bool twoSeats = isTwoSeatCode(mode);
   // The 40-card deck holds three hands: it serves only the two-seat codes.
   if (deckMode != 0 && (deckMode != 1 || !twoSeats)) {
-    std::cerr << "GameState::NewGame: deck mode " << deckMode << " refused for game code "
-              << mode << ", dealing from 52 cards\n";
+    std::cerr << "GameState::NewGame: deck mode " << deckMode << " refused for game code " << mode
+              << ", dealing from 52 cards\n";
     deckMode = 0;
   }
 

@@ -123,7 +123,8 @@ std::vector<int> GameState::sortPlayerCardsForFlip(int seat) const {
   };
   const auto tellingCard = [&]() {
     if (const CardSet lucky = getLuckyWinCard(seat); !lucky.empty()) return pick(lucky);
-    if (const MoveList bombs = helper.getAllBombs(order); !bombs.empty()) return pick(bombs.front());
+    if (const MoveList bombs = helper.getAllBombs(order); !bombs.empty())
+      return pick(bombs.front());
     for (const CardSet& triple : helper.GetAllThreeKinds(order)) {
       CardSet rest = order;
       helper.removeCards(rest, triple);
@@ -135,13 +136,15 @@ std::vector<int> GameState::sortPlayerCardsForFlip(int seat) const {
         // Otherwise by a plain card of the suit the triple lacks, hearts first.
         int lackingSuit = 0;
         for (const int suit : {3, 2, 1}) {
-          if (std::none_of(triple.begin(), triple.end(), [suit](int card) { return card % 4 == suit; })) {
+          if (std::none_of(triple.begin(), triple.end(),
+                           [suit](int card) { return card % 4 == suit; })) {
             lackingSuit = suit;
             break;
           }
         }
-        std::copy_if(rest.begin(), rest.end(), std::back_inserter(candidates),
-                     [lackingSuit](int card) { return !isFaceCard(card) && card % 4 == lackingSuit; });
+        std::copy_if(
+            rest.begin(), rest.end(), std::back_inserter(candidates),
+            [lackingSuit](int card) { return !isFaceCard(card) && card % 4 == lackingSuit; });
       }
       if (!candidates.empty()) return pick(candidates);
     }

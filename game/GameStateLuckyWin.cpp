@@ -62,7 +62,8 @@ int GameState::checkLuckyWin() {
   }
   // First hand of a table (or the hand after an instant win): only a bomb holding the
   // mandatory card wins, for the seat that holds it and moves first.
-  for (CardSet& bomb : CardHelper::sharedCardHelper()->getAllBombs(players[currentPlayerTurn].cards)) {
+  for (CardSet& bomb :
+       CardHelper::sharedCardHelper()->getAllBombs(players[currentPlayerTurn].cards)) {
     if (!containsCard(bomb, mandatoryCard)) continue;
     if (luckyWinEvent) luckyWinEvent(currentPlayerTurn, std::move(bomb));
     return currentPlayerTurn;

@@ -53,8 +53,8 @@ TEST_F(DealTest, SeededDealsHoldTheirInvariants) {
   const DealCode codes[] = {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0}, {4, 1}, {5, 0}, {6, 0}, {6, 1}};
   for (const DealCode code : codes) {
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
-      SCOPED_TRACE(::testing::Message() << "game code " << code.gameMode << " deck " << code.deckMode
-                                        << " seed " << seed);
+      SCOPED_TRACE(::testing::Message() << "game code " << code.gameMode << " deck "
+                                        << code.deckMode << " seed " << seed);
       UseSeed(seed);
       GameState state;
       // Cover the four combinations of the deal help and the instant-win swap.
@@ -124,6 +124,17 @@ TEST_F(DealTest, SecondHandStartsWithThePreviousWinner) {
   EXPECT_FALSE(state.isFirstTurn());
   EXPECT_TRUE(state.bombHistories.empty());
   EXPECT_EQ(DealAnimation(state).front(), 2);
+}
+
+TEST_F(DealTest, NewHandForgetsTheLastSeatOutOfThePreviousHand) {
+  UseSeed(13);
+  GameState state;
+  ASSERT_TRUE(state.NewGame(1, 0, false, true));
+  state.finishedPlayer = 3;
+  state.winner = 1;
+  state.handOver = true;
+  ASSERT_TRUE(state.NewGame(1, 0, false, true));
+  EXPECT_EQ(state.finishedPlayer, -1);
 }
 
 TEST_F(DealTest, HandAfterAnInstantWinStartsLikeAFirstHand) {
@@ -205,7 +216,8 @@ TEST_F(DealTest, HelpTakesTheHighestMeanOnDrawsOneAndTwo) {
     GameState state;
     ASSERT_TRUE(state.NewGame(3, 0, true, true));
     std::vector<float> means;
-    for (const std::string& hand : kPlainHands) means.push_back(state.getAverageOfCards(Hand(hand)));
+    for (const std::string& hand : kPlainHands)
+      means.push_back(state.getAverageOfCards(Hand(hand)));
     const auto best = std::max_element(means.begin(), means.end()) - means.begin();
     ASSERT_NE(best, 0);
     EXPECT_EQ(state.getPlayerCards(0), Hand(kPlainHands[best]));

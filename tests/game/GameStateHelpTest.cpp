@@ -31,7 +31,7 @@ struct SelectCase {
   const char* table;      // "" when seat 0 leads
   const char* selection;  // in touch order, the touched card last
   int sortMode;
-  const char* expected;   // "" for no proposal
+  const char* expected;  // "" for no proposal
 };
 
 const SelectCase kSelectCases[] = {
@@ -93,7 +93,8 @@ TEST_F(HelpTest, LeadingSmartSortGroupHoldingTheSelection) {
   // Ascending order: the largest leading move through both cards that keeps the singles.
   const CardSet ascending = state.SmartSelectCardForHumanPlayer(selection, 0);
   for (const int card : selection) {
-    EXPECT_TRUE(ascending.empty() || std::find(ascending.begin(), ascending.end(), card) != ascending.end());
+    EXPECT_TRUE(ascending.empty() ||
+                std::find(ascending.begin(), ascending.end(), card) != ascending.end());
   }
 }
 
@@ -130,7 +131,8 @@ struct FlipCase {
 };
 
 const FlipCase kFlipCases[] = {
-    {"InstantWinCard", "3s 3c 5s 5c 7s 7c 9s 9c Js Jc Ks Kc Ad", "3s 3c 5s 5c 7s 7c 9s 9c Js Jc Ks Kc"},
+    {"InstantWinCard", "3s 3c 5s 5c 7s 7c 9s 9c Js Jc Ks Kc Ad",
+     "3s 3c 5s 5c 7s 7c 9s 9c Js Jc Ks Kc"},
     {"FirstBombCard", "3d 7s 7c 7d 7h 9s Jc Qd Kh Ac 2s 4h 5c", "7s 7c 7d 7h"},
     {"FaceTripleToldByAFaceCard", "3d 5s 7c 9h Js Jc Jd Qh Ac 2s 4h", "Qh"},
     // The triple of 6s lacks hearts: a plain heart outside it.

@@ -22,7 +22,9 @@ class LegalMovesTest : public ::testing::Test {
   CardHelper& helper = *CardHelper::sharedCardHelper();
 };
 
-bool Holds(const CardSet& move, int card) { return std::find(move.begin(), move.end(), card) != move.end(); }
+bool Holds(const CardSet& move, int card) {
+  return std::find(move.begin(), move.end(), card) != move.end();
+}
 
 CardSet RandomHand(std::mt19937& random, std::size_t size) {
   std::vector<int> deck(52);
@@ -44,10 +46,22 @@ TEST_F(LegalMovesTest, LeadingALongHandOffersItsPlan) {
                                               : helper.SmartStartTurnFragmentCards(1, hand);
       const MoveList moves = state.getAllLegalMoves();
       EXPECT_EQ(moves, expected);
-      EXPECT_TRUE(std::none_of(moves.begin(), moves.end(), [](const CardSet& m) { return m.empty(); }));
+      EXPECT_TRUE(
+          std::none_of(moves.begin(), moves.end(), [](const CardSet& m) { return m.empty(); }));
     }
     helper.resetHistories();
   }
+}
+
+TEST_F(LegalMovesTest, LeadingPlanMayOfferAnInvalidCut) {
+  // The leading plan of this hand cuts from its long block a set that skips the jack, of
+  // no valid type; the list offers it like every other piece of the plan.
+  GameState state = SeatedState(3, {"", "", "8c 9c 9d Ts Th Jd Qs Qh Ks Kd Kh Ad Ah", ""}, 2);
+  const MoveList moves = state.getAllLegalMoves();
+  EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [&](const CardSet& move) {
+    return helper.GetCardSetsType(move) == CardSetsType::Invalid;
+  }));
+  EXPECT_EQ(moves, helper.SmartStartTurnFragmentCards(2, state.getPlayerCards(2)));
 }
 
 TEST_F(LegalMovesTest, LeadingAShortHandWithAShortPlanOffersEveryMove) {
@@ -121,7 +135,8 @@ TEST_F(LegalMovesTest, BombBreakingMovesAreTheBombListFilteredByTheTable) {
   GameState state = SeatedState(3, {"3s 4d 2s 2c 2d 2h", "", "", ""}, 0);
   state.currentTableCards = Hand("Ah");
   MoveList expected = helper.GetAllMoves(0, state.getPlayerCards(0), true, false);
-  std::erase_if(expected, [&](const CardSet& move) { return !helper.IsValidBeatCard(Hand("Ah"), move); });
+  std::erase_if(expected,
+                [&](const CardSet& move) { return !helper.IsValidBeatCard(Hand("Ah"), move); });
   ASSERT_FALSE(expected.empty());
   expected.emplace_back();
   EXPECT_EQ(state.getAllLegalMoves(), expected);

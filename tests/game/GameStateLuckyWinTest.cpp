@@ -30,9 +30,11 @@ const PatternCase kPatterns[] = {
      "3s 4c 5d 6h 7h 8c 9d Th Js Qc Kd Ah"},
     {"ThirteenRanksLeaveTheTwoOut", "3s 4c 5d 6h 7s 8c 9d Th Js Qc Kd Ah 2s",
      "3s 4c 5d 6h 7s 8c 9d Th Js Qc Kd Ah"},
-    {"FiveConsecutivePairs", "3s 3h 4c 4d 5s 5h 6c 6d 7s 7h 9c Jd Kh", "3s 3h 4c 4d 5s 5h 6c 6d 7s 7h"},
+    {"FiveConsecutivePairs", "3s 3h 4c 4d 5s 5h 6c 6d 7s 7h 9c Jd Kh",
+     "3s 3h 4c 4d 5s 5h 6c 6d 7s 7h"},
     {"FourTwos", "2s 2c 2d 2h 3s 5c 6d 8h 9s Jc Qd Kh As", "2s 2c 2d 2h"},
-    {"ThirteenBlack", "3s 3c 4s 4c 6s 7c 8s 9c Ts Jc Qs Kc 2s", "3s 3c 4s 4c 6s 7c 8s 9c Ts Jc Qs Kc 2s"},
+    {"ThirteenBlack", "3s 3c 4s 4c 6s 7c 8s 9c Ts Jc Qs Kc 2s",
+     "3s 3c 4s 4c 6s 7c 8s 9c Ts Jc Qs Kc 2s"},
     {"TwelveBlackAndOneRed", "3s 3c 4s 4c 6s 7c 8s 9c Ts Jc Qs Kc 2h",
      "3s 3c 4s 4c 6s 7c 8s 9c Ts Jc Qs Kc"},
     {"TwelveRedAndOneBlack", "3d 3h 4d 4h 6d 7h 8d 9h Td Jh Qd Ks 2h",
@@ -126,7 +128,8 @@ TEST(CheckLuckyWinTest, TwoSeatTableNeverReportsSeatsOneAndThree) {
 
 TEST(CheckLuckyWinTest, FirstHandOnlyABombWithTheMandatoryCardWins) {
   // Four 3s with the 3 of spades, the mandatory card of a first hand.
-  GameState state = SeatedState(1, {"3s 3c 3d 3h 5s 6c 8d 9h Js Qc Kd Ah 2s", kSixPairs, "", ""}, 0);
+  GameState state =
+      SeatedState(1, {"3s 3c 3d 3h 5s 6c 8d 9h Js Qc Kd Ah 2s", kSixPairs, "", ""}, 0);
   state.mandatoryCard = 0;
   Fired fired;
   Record(state, fired);

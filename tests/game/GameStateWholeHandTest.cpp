@@ -90,7 +90,8 @@ void CheckEvents(const Recorder& recorder, const GameState& state, int lastMove)
   // Seats in each final state match the events that put them there.
   const auto seatsIn = [&state](int playerState) {
     int count = 0;
-    for (int seat = 0; seat < 4; ++seat) count += state.getAllPlayers()[seat].playerState == playerState;
+    for (int seat = 0; seat < 4; ++seat)
+      count += state.getAllPlayers()[seat].playerState == playerState;
     return count;
   };
   EXPECT_EQ(recorder.count(Event::Death), seatsIn(PlayerState::Death));
@@ -99,7 +100,8 @@ void CheckEvents(const Recorder& recorder, const GameState& state, int lastMove)
     if (f.event == Event::Death) deaths.push_back(f.seat);
   }
   EXPECT_TRUE(std::is_sorted(deaths.begin(), deaths.end()));
-  const auto firstAt = std::find_if(fired.begin(), fired.end(), [](const Fired& f) { return f.event == Event::First; });
+  const auto firstAt = std::find_if(fired.begin(), fired.end(),
+                                    [](const Fired& f) { return f.event == Event::First; });
   EXPECT_EQ(firstAt->seat, state.getWinner());
   // A bomb score of the last play comes right before the hand end.
   for (std::size_t i = 0; i + 1 < fired.size(); ++i) {
@@ -130,7 +132,8 @@ void CheckEvents(const Recorder& recorder, const GameState& state, int lastMove)
     }
     std::vector<Event> expected(deaths.size(), Event::Death);
     expected.push_back(Event::First);
-    if (recorder.count(Event::Bomb) > 0 && std::find(last.begin(), last.end(), Event::Bomb) != last.end()) {
+    if (recorder.count(Event::Bomb) > 0 &&
+        std::find(last.begin(), last.end(), Event::Bomb) != last.end()) {
       expected.push_back(Event::Bomb);
     }
     expected.push_back(Event::Finished);
@@ -147,8 +150,8 @@ TEST_P(WholeHand, HandsRunToTheirEndWithTheirInvariants) {
   int luckyWins = 0;
   int secondHands = 0;
   for (std::uint32_t hand = 0; hand < kHandsPerCode; ++hand) {
-    SCOPED_TRACE(::testing::Message() << "game code " << code.gameMode << " deck " << code.deckMode
-                                      << " hand " << hand);
+    SCOPED_TRACE(::testing::Message()
+                 << "game code " << code.gameMode << " deck " << code.deckMode << " hand " << hand);
     const std::uint32_t seed = 1000 * static_cast<std::uint32_t>(code.gameMode) + hand;
     GameState::setShuffleSource([seed](DeckOfCards& deck) { deck.shuffleDeckOfCards(seed); });
     recorder.fired.clear();
@@ -158,7 +161,8 @@ TEST_P(WholeHand, HandsRunToTheirEndWithTheirInvariants) {
     while (state.getNextDealCardPlayer() != -1) {
     }
     std::vector<int> dealt;
-    for (const Player& player : state.getAllPlayers()) dealt.insert(dealt.end(), player.cards.begin(), player.cards.end());
+    for (const Player& player : state.getAllPlayers())
+      dealt.insert(dealt.end(), player.cards.begin(), player.cards.end());
     std::sort(dealt.begin(), dealt.end());
 
     const int lucky = state.checkLuckyWin();
@@ -195,7 +199,8 @@ TEST_P(WholeHand, HandsRunToTheirEndWithTheirInvariants) {
 
     // Every card dealt was played once or is still in a hand.
     std::vector<int> accounted = played;
-    for (const Player& player : state.getAllPlayers()) accounted.insert(accounted.end(), player.cards.begin(), player.cards.end());
+    for (const Player& player : state.getAllPlayers())
+      accounted.insert(accounted.end(), player.cards.begin(), player.cards.end());
     std::sort(accounted.begin(), accounted.end());
     EXPECT_EQ(accounted, dealt);
 
@@ -226,10 +231,12 @@ TEST_P(WholeHand, HandsRunToTheirEndWithTheirInvariants) {
   RecordProperty("luckyWins", luckyWins);
 }
 
-const WholeHandCode kCodes[] = {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0}, {4, 1}, {5, 0}, {6, 0}, {6, 1}};
+const WholeHandCode kCodes[] = {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0},
+                                {4, 1}, {5, 0}, {6, 0}, {6, 1}};
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, WholeHand, ::testing::ValuesIn(kCodes), [](const auto& info) {
-  return "Code" + std::to_string(info.param.gameMode) + "Deck" + std::to_string(info.param.deckMode);
+  return "Code" + std::to_string(info.param.gameMode) + "Deck" +
+         std::to_string(info.param.deckMode);
 });
 
 }  // namespace

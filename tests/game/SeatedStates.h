@@ -17,14 +17,16 @@ namespace seatedstates {
 
 // A hand in progress: the seats hold the given hands (seats 1 and 3 not seated in the
 // two-seat codes), the given seat to move, an empty table and no mandatory card.
-inline GameState SeatedState(int gameMode, const std::array<std::string, 4>& hands, int seatToMove) {
+inline GameState SeatedState(int gameMode, const std::array<std::string, 4>& hands,
+                             int seatToMove) {
   GameState state;
   state.gameMode = gameMode;
   state.players.assign(4, Player{});
   for (int seat = 0; seat < 4; ++seat) {
     state.players[seat].seatIndex = seat;
     state.players[seat].cards = cardnotation::Hand(hands[seat]);
-    if (gameMode % 2 == 0 && seat % 2 == 1) state.players[seat].playerState = PlayerState::NotSeated;
+    if (gameMode % 2 == 0 && seat % 2 == 1)
+      state.players[seat].playerState = PlayerState::NotSeated;
   }
   state.currentPlayerTurn = seatToMove;
   state.mandatoryCard = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/AssetManifest.h"
 #include "platform/AudioEngine.h"
+#include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostBridge.h"
 #include "platform/Log.h"
@@ -9,11 +10,20 @@
 #include "platform/MessageBox.h"
 #include "platform/RandomEngine.h"
 #include "platform/SpriteFrameCache.h"
+#include "platform/TextureKey.h"
 #include "platform/TickCounter.h"
+#include "platform/View.h"
 
 namespace platform::testing {
 
 void resetPlatformServices() {
+  Director& director = Director::shared();
+  director.reset();
+  auto view = std::make_unique<View>("", View::kDefaultFrameSize);
+  view->setDesignResolutionSize(1280, 768, ResolutionPolicy::FixedHeight);
+  director.setView(std::move(view));
+  View::setContextAttributes({});
+  TextureKey::clear();
   MainThread::discardPending();
   UserDefault::install(std::make_unique<UserDefault>());
   RandomEngine::shared().seed(RandomEngine::kDefaultSeed);
@@ -31,6 +41,10 @@ void resetPlatformServices() {
 }
 
 PlatformTest::PlatformTest() { resetPlatformServices(); }
+
+void PlatformTest::stepFrames(int count, double dt) {
+  for (int i = 0; i < count; ++i) Director::shared().step(dt);
+}
 
 PlatformTest::~PlatformTest() { resetPlatformServices(); }
 

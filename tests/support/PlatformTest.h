@@ -1,9 +1,11 @@
 #pragma once
 // Base fixture for tests that use the platform's shared services. Before each test it
-// installs a fresh in-memory user-default store, seeds the shared random engine, installs
-// a manual clock, reloads the asset manifest, and clears the search paths, the sprite-frame
-// cache, the posted functions, the log, the host bridge's calls, the audio and message-box
-// records; after the test it puts the same clean state back.
+// resets the director (no scene, loop started, a 1280 x 768 view with the design
+// resolution 1280 x 768 fixed to the height; the test steps the loop itself), installs a fresh
+// in-memory user-default store, seeds the shared random engine, installs a manual clock, reloads
+// the asset manifest, and clears the search paths, the sprite-frame cache, the posted functions,
+// the log, the host bridge's calls, the audio and message-box records; after the test it puts the
+// same clean state back.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@ class PlatformTest : public ::testing::Test {
   ~PlatformTest() override;
 
   UserDefault& store() { return UserDefault::shared(); }
+  // Steps the frame loop count times by dt seconds.
+  void stepFrames(int count, double dt = 1.0 / 60.0);
 
   ManualClock clock;
 };
