@@ -53,7 +53,8 @@ void printUsage() {
                "  --deck      52 cards, or 40 (no 3s, 4s, 5s; two-seat codes only)\n"
                "  --budget    search time per move in seconds (levels: 2, 4, 6)\n"
                "  --seats     policy per seat: search (the tree search) or first (the first\n"
-               "              legal move); default search,first,search,first\n"
+               "              legal move); default search,first,search,first, at two\n"
+               "              seats search at seat 0 and first at seat 2\n"
                "  --strength  plays DEALS seeded deals twice, the policies rotated over the\n"
                "              seats, and reports the search against the first legal move\n");
 }
@@ -68,7 +69,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view name = argv[i];
-    if (i + 1 >= argc) return std::nullopt;
+    if (name == "--help" || i + 1 >= argc) return std::nullopt;
     const char* value = argv[++i];
     long number = 0;
     if (name == "--mode" && parseInt(value, 1, 6, number)) {
@@ -353,7 +354,7 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = parseOptions(argc, argv);
   if (!options) {
     printUsage();
-    return 2;
+    return argc == 2 && std::string_view(argv[1]) == "--help" ? 0 : 2;
   }
   GameState::g.seed(options->seed);
   if (options->strengthDeals > 0) {

@@ -132,12 +132,14 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
       const std::int64_t waited = nowMillis() - start;
       const float minMillis = live->minThinkTime * 1000.0f;
       if (static_cast<float>(waited) > minMillis) break;
-      const float untilMin = minMillis - static_cast<float>(waited);
+      // Sleep up to the nearer of the two ends, a few milliseconds at most.
+      const double untilEnd = std::min<double>(minMillis - static_cast<float>(waited),
+                                               live->thinkTime * 1000.0 - static_cast<double>(waited));
       std::int64_t step = 1;
-      if (untilMin >= static_cast<float>(kMaxSleepMillis)) {
+      if (untilEnd >= static_cast<double>(kMaxSleepMillis)) {
         step = kMaxSleepMillis;
-      } else if (untilMin >= 1.0f) {
-        step = static_cast<std::int64_t>(untilMin);
+      } else if (untilEnd >= 1.0) {
+        step = static_cast<std::int64_t>(untilEnd);
       }
       sleepMillis(step);
     }
@@ -161,7 +163,10 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
 int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) {
   if (iterationLimit > 0) return runIterations(iterationLimit);
   int iterations = 0;
-  while (withinBudget(nowMillis() - start, live.thinkTime)) {
+  for (;;) {
+    // The clock first: a budget lowered up to this reading ends the search now.
+    const std::int64_t elapsed = nowMillis() - start;
+    if (!withinBudget(elapsed, live.thinkTime)) break;
     if (runIteration()) {
       ++iterations;
     } else {

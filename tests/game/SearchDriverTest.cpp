@@ -84,13 +84,14 @@ struct RuleCase {
   int seat;
   std::string table;
   std::optional<std::string> expected;  // the move settled by rule; none: searched
+  std::array<int, 4> states = {-1, -1, -1, -1};
 };
 
 class SearchDriverRules : public SearchDriver, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(SearchDriverRules, SettlesByRuleWithoutSearchingOrSearches) {
   const RuleCase& c = GetParam();
-  GameState live = Position(c.gameMode, c.hands, c.seat, c.table);
+  GameState live = Position(c.gameMode, c.hands, c.seat, c.table, c.states);
   live.thinkTime = 0.05f;
   live.minThinkTime = 0.0f;
   tick = 1;
@@ -130,10 +131,15 @@ const RuleCase kRuleCases[] = {
      1, "", "6c 7d 8h"},
     {"AnOpponentOnOneCardGetsTheLastOfEqualPlanMoves", 5, {"4c 8d Js", "4s 4d 9s 9c", "9h", "Qh Kd 2h"}, 1,
      "", "9s 9c"},
+    {"TheTwoOfHeartsWaitsAgainstOneLongHand", 4, {"4c 6d 8d 9s Js Qd Kh Ad", "", "5s 2h", ""}, 2, "",
+     "5s"},
+    {"TheTwoOfHeartsLeadsAgainstAShortHand", 4, {"4c 6d 8d 9s Js", "", "5s 2h", ""}, 2, "", "2h"},
+    {"TheTwoOfHeartsLeadsAgainstTwoOpponents", 3, {"4c 6d 8d 9s Js Qd Kh", "4s 9h Th Jh Ac Ks", "5s 2h",
+     "6s 7s 8s Tc Jd Qh"}, 2, "", "2h"},
     {"PlacementWithTwoOpponentsLeftSearches", 1, {"4c 8d Js", "3s 6c 7d 8h Ks Kh", "9h", "Qh Kd 2h"}, 1,
      "", std::nullopt},
     {"PlacementWithOneOpponentLeftGetsTheLongestPlanMove", 1, {"", "3s 6c 7d 8h Ks Kh", "9h", ""}, 1, "",
-     "6c 7d 8h"},
+     "6c 7d 8h", {PlayerState::First, -1, -1, PlayerState::Second}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Positions, SearchDriverRules, ::testing::ValuesIn(kRuleCases),
@@ -205,14 +211,14 @@ TEST_F(SearchDriver, TheLiveStateChangesOnlyInTheSearchingSeatAndFiresNoEvents) 
 
 TEST_F(SearchDriver, ASearchedMoveReturnsWhenItsBudgetIsSpent) {
   GameState live = Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
-  live.thinkTime = 0.05f;
+  live.thinkTime = 0.125f;
   tick = 1;
   std::int64_t elapsed = 0;
   Decide(live, &elapsed);
-  // One read starts the clock and one per check follows it: checks at 1..49 ms each run an
-  // iteration, the check at 50 ms ends the search. The final choice reads no clock.
-  EXPECT_EQ(search.getLastMoveReport().iterations, 49);
-  EXPECT_EQ(elapsed, 51);
+  // One read starts the clock and one per check follows it: checks at 1..124 ms each run an
+  // iteration, the check at 125 ms ends the search. The final choice reads no clock.
+  EXPECT_EQ(search.getLastMoveReport().iterations, 124);
+  EXPECT_EQ(elapsed, 126);
   EXPECT_EQ(sleeps, 0);
 }
 
@@ -240,7 +246,8 @@ TEST_P(SearchDriverWait, ASettledMoveIsHandedOverAfterTheShorterBudget) {
 
 const WaitCase kWaitCases[] = {
     {"MinimumThinkTimeFirst", 2.0f, 1.0f, 1001},
-    {"ThinkTimeFirst", 0.3f, 1.0f, 300},
+    // 0.3f is a little above 0.3 s: the wait goes on at 300 ms and ends at 301 ms.
+    {"ThinkTimeFirst", 0.3f, 1.0f, 301},
     {"FastPlayWaitsOneMillisecond", 0.3f, 0.0f, 1},
     {"NoBudgetAtAll", 0.0f, 0.0f, 0},
 };
@@ -323,6 +330,7 @@ TEST_F(SearchDriver, TheOpeningLeadOfATableHoldsTheMandatoryCard) {
   const CardSet move = Decide(live);
   EXPECT_TRUE(live.checkFirtTurnMove(move));
   EXPECT_EQ(move, Hand("3s"));
+  EXPECT_TRUE(search.getLastMoveReport().corrected);
 }
 
 }  // namespace
