@@ -291,4 +291,6 @@ class GameState {
   int firstSeatInHand() const;
   int firstSeatInState(int state) const;
   bool isConsistentSavedHand() const;
+  // A copy played on with first legal moves reaches the end of the hand.
+  bool playsToItsEnd() const;
 };
