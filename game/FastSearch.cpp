@@ -13,11 +13,10 @@ namespace {
 
 constexpr int kSeats = 4;
 constexpr int kFullHand = 13;
+constexpr int kTwoRank = 12;  // rank index of the 2s
 constexpr double kExploration = 1.42;
 // As GameState::playRandomGame: a playout stops after this many moves.
 constexpr int kMaxPlayoutMoves = 1024;
-// Tags of card orders that are not ascending fit the 12 bits above a mask.
-constexpr std::uint32_t kMaxTableTags = 0xfff;
 
 bool isCanonical(const CardSet& cards) {
   for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -61,32 +60,31 @@ std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
 
 // Key map.
 
-FastSearch::KeyMap::KeyMap() : slots(1024) {}
-
-std::size_t FastSearch::KeyMap::slotOf(std::uint64_t a, std::uint64_t b) const {
+template <typename Value>
+std::size_t FastSearch::KeyMap<Value>::slotOf(std::uint64_t a, std::uint64_t b) const {
   const std::size_t mask = slots.size() - 1;
   std::size_t i = mix(a, b) & mask;
-  while (slots[i].value != kNone && (slots[i].a != a || slots[i].b != b)) i = (i + 1) & mask;
+  while (slots[i].used && (slots[i].a != a || slots[i].b != b)) i = (i + 1) & mask;
   return i;
 }
 
-std::uint32_t FastSearch::KeyMap::find(std::uint64_t a, std::uint64_t b) const {
-  return slots[slotOf(a, b)].value;
-}
-
-void FastSearch::KeyMap::insert(std::uint64_t a, std::uint64_t b, std::uint32_t value) {
-  if ((used + 1) * 2 > slots.size()) grow();
-  Slot& slot = slots[slotOf(a, b)];
-  if (slot.value == kNone) ++used;
-  slot = Slot{a, b, value};
-}
-
-void FastSearch::KeyMap::grow() {
-  std::vector<Slot> old(slots.size() * 2);
-  old.swap(slots);
-  for (const Slot& slot : old) {
-    if (slot.value != kNone) slots[slotOf(slot.a, slot.b)] = slot;
+template <typename Value>
+Value& FastSearch::KeyMap<Value>::operator()(std::uint64_t a, std::uint64_t b) {
+  std::size_t i = slotOf(a, b);
+  if (slots[i].used) return slots[i].value;
+  if ((used + 1) * 2 > slots.size()) {
+    std::vector<Slot> old(slots.size() * 2);
+    old.swap(slots);
+    for (const Slot& slot : old) {
+      if (slot.used) slots[slotOf(slot.a, slot.b)] = slot;
+    }
+    i = slotOf(a, b);
   }
+  ++used;
+  slots[i].a = a;
+  slots[i].b = b;
+  slots[i].used = true;
+  return slots[i].value;
 }
 
 // Search.
@@ -128,17 +126,19 @@ FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap)
     state.endGamePoint[seat] = player.endGamePoint;
     state.playerState[seat] = static_cast<std::int8_t>(player.playerState);
   }
-  state.table = maskOf(rootState.currentTableCards);
+  state.table = poolMove(rootState.currentTableCards);
   state.currentPlayerTurn = static_cast<std::int8_t>(rootState.currentPlayerTurn);
   state.finishedPlayer = static_cast<std::int8_t>(rootState.finishedPlayer);
   state.winner = static_cast<std::int8_t>(rootState.winner);
   state.mandatoryCard = static_cast<std::int8_t>(rootState.mandatoryCard);
   state.handOver = rootState.handOver;
   // The root's list is the one its constructor computed; it is not shared with other nodes.
-  top.moveList = addMoveList(state, rootNode.getLegalMoves());
+  top.moveList = addMoveList(rootNode.getLegalMoves());
 
   playoutMoves.reserve(kMaxPlayoutMoves);
   playoutSeats.reserve(kMaxPlayoutMoves);
+  beatingBuffer.reserve(64);
+  candidateBuffer.reserve(64);
 }
 
 FastSearch::~FastSearch() = default;
@@ -153,9 +153,8 @@ std::uint32_t FastSearch::newNode() {
 
 std::size_t FastSearch::getTreeBytes() const {
   return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() * sizeof(int) +
-         (movePool.capacity() + candidatePool.capacity()) * sizeof(Move) +
-         moveLists.capacity() * sizeof(MoveListEntry) + moveListIndex.bytes() +
-         wholeHandIndex.bytes();
+         movePool.capacity() * sizeof(Move) + moveLists.capacity() * sizeof(MoveSpan) +
+         leadIndex.bytes() + handIndex.bytes();
 }
 
 bool FastSearch::runIteration() {
@@ -187,7 +186,7 @@ std::uint32_t FastSearch::selection() {
   std::uint32_t index = root;
   for (;;) {
     const Node& n = node(index);
-    const std::uint32_t moves = n.moveList == kNone ? 0 : moveLists[n.moveList].moveCount;
+    const std::uint32_t moves = n.moveList == kNone ? 0 : moveLists[n.moveList].count;
     if (n.childCount != moves || n.childCount == 0) return index;
     // The first child with the strictly greatest upper-confidence value, computed as
     // MTCTNode::getUCT computes it.
@@ -219,9 +218,9 @@ std::uint32_t FastSearch::selection() {
 
 std::uint32_t FastSearch::expand(std::uint32_t index) {
   const std::uint32_t list = node(index).moveList;
-  if (list == kNone || node(index).childCount >= moveLists[list].moveCount) return index;
+  if (list == kNone || node(index).childCount >= moveLists[list].count) return index;
   const std::uint32_t moveIndex = node(index).childCount;
-  const Move move = movePool[moveLists[list].firstMove + moveIndex];
+  const Move move = movePool[moveLists[list].first + moveIndex];
   const std::uint32_t child = newNode();
   Node& parent = node(index);
   Node& c = node(child);
@@ -237,7 +236,7 @@ std::uint32_t FastSearch::expand(std::uint32_t index) {
   ++parent.childCount;
   applyMove(c.state, move);
   if (!c.state.handOver) {
-    const std::uint32_t childList = moveListOf(c.state);
+    const std::uint32_t childList = legalMoves(c.state);
     node(child).moveList = childList;
   }
   return child;
@@ -273,14 +272,38 @@ int FastSearch::playout(State& state) {
   for (int moves = 0; !state.handOver && moves < kMaxPlayoutMoves; ++moves) {
     const int seat = state.currentPlayerTurn;
     if (seat < 0) break;
-    const std::uint64_t hand = state.hands[seat];
     Move chosen;
-    if (state.table == 0 && isWholeHandPlayable(hand)) {
-      chosen = wholeHandMove(hand);
+    if (state.table.cardCount == 0) {
+      // A lead: the whole hand when it is one set, else a random entry of the list.
+      LeadEntry* entry = &leadEntry(state);
+      if (entry->wholeHandType < 0) {
+        entry->wholeHandType = static_cast<std::int8_t>(
+            CardHelper::sharedCardHelper()->GetCardSetsType(cardsOfMask(state.hands[seat])));
+      }
+      if (static_cast<CardSetsType>(entry->wholeHandType) != CardSetsType::Invalid) {
+        chosen = wholeHandMove(state.hands[seat], static_cast<std::uint8_t>(entry->wholeHandType));
+      } else {
+        if (entry->moveList == kNone) {
+          leadMoves(state);
+          entry = &leadEntry(state);
+        }
+        const std::size_t pick = GameState::drawPlayoutIndex(entry->candidates.count);
+        chosen = movePool[entry->candidates.first + pick];
+      }
     } else {
-      const MoveListEntry& entry = moveLists[moveListOf(state)];
-      const std::size_t pick = GameState::drawPlayoutIndex(entry.candidateCount);
-      chosen = candidatePool[entry.firstCandidate + pick];
+      beatingMoves(state, beatingBuffer);
+      if (seat != searchingSeat) {
+        // An opponent that follows plays its last beating move; it passes only without one.
+        chosen = beatingBuffer.empty() ? Move{} : beatingBuffer.back();
+      } else {
+        candidateBuffer = beatingBuffer;
+        if (mayPass(state, beatingBuffer)) candidateBuffer.emplace_back();
+        if (candidateBuffer.empty()) candidateBuffer.emplace_back();
+        if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
+          std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
+        }
+        chosen = candidateBuffer[GameState::drawPlayoutIndex(candidateBuffer.size())];
+      }
     }
     applyMove(state, chosen);
     playoutMoves.push_back(chosen);
@@ -301,7 +324,7 @@ void FastSearch::offerLine(std::uint32_t index, int playoutLength) {
   std::size_t at = rootPath.size() + static_cast<std::size_t>(depth);
   for (std::uint32_t i = index; i != root; i = node(i).parent) {
     const Node& parent = node(node(i).parent);
-    const Move& move = movePool[moveLists[parent.moveList].firstMove + node(i).moveIndex];
+    const Move& move = movePool[moveLists[parent.moveList].first + node(i).moveIndex];
     line[--at] = Turn{cardsOf(move), parent.state.currentPlayerTurn};
   }
   at = rootPath.size() + static_cast<std::size_t>(depth);
@@ -321,8 +344,7 @@ void FastSearch::applyMove(State& state, const Move& move) const {
   } else {
     state.hands[seat] &= ~move.mask;
     state.finishedPlayer = -1;
-    state.table = move.mask;
-    state.tableTag = move.tableTag;
+    state.table = move;
     state.mandatoryCard = -1;
     if (checkGameEnd(state) && state.winner == -1) state.winner = static_cast<std::int8_t>(seat);
   }
@@ -341,8 +363,7 @@ void FastSearch::applyMove(State& state, const Move& move) const {
     for (int s = 0; s < kSeats; ++s) {
       if (state.playerState[s] == PlayerState::Playing) next = s;
     }
-    state.table = 0;
-    state.tableTag = 0;
+    state.table = Move{};
     for (int s = 0; s < kSeats; ++s) {
       if (state.playerState[s] == PlayerState::Passed) state.playerState[s] = PlayerState::Playing;
     }
@@ -476,155 +497,159 @@ bool FastSearch::checkPlacementEnd(State& state) const {
 
 // Move lists.
 
-std::uint32_t FastSearch::moveListOf(const State& state) {
-  const int seat = state.currentPlayerTurn;
-  const std::uint64_t a = state.hands[seat] | (std::uint64_t(seat) << 52) |
-                          (std::uint64_t(state.mandatoryCard + 1) << 54);
-  const std::uint64_t b = state.table | (std::uint64_t(state.tableTag) << 52);
-  const std::uint32_t found = moveListIndex.find(a, b);
-  if (found != kNone) return found;
+std::uint32_t FastSearch::legalMoves(const State& state) {
+  if (state.table.cardCount == 0) return leadMoves(state);
+  beatingMoves(state, beatingBuffer);
+  if (mayPass(state, beatingBuffer)) beatingBuffer.emplace_back();
+  return addMoveList(beatingBuffer);
+}
 
-  std::uint32_t list = kNone;
-  if (state.table != 0) {
-    list = addMoveList(state, followingMoves(state));
-  } else {
-    // A lead: the list comes from the plans of the card rules.
-    scratch.currentPlayerTurn = seat;
-    setCardsOfMask(scratch.players[static_cast<std::size_t>(seat)].cards, state.hands[seat]);
-    scratch.currentTableCards.clear();
-    scratch.mandatoryCard = state.mandatoryCard;
-    list = addMoveList(state, scratch.getAllLegalMoves());
+FastSearch::LeadEntry& FastSearch::leadEntry(const State& state) {
+  const int seat = state.currentPlayerTurn;
+  return leadIndex(state.hands[seat],
+                   std::uint64_t(seat) | (std::uint64_t(state.mandatoryCard + 1) << 2));
+}
+
+std::uint32_t FastSearch::leadMoves(const State& state) {
+  const std::uint32_t known = leadEntry(state).moveList;
+  if (known != kNone) return known;
+  const int seat = state.currentPlayerTurn;
+  scratch.currentPlayerTurn = seat;
+  setCardsOfMask(scratch.players[static_cast<std::size_t>(seat)].cards, state.hands[seat]);
+  scratch.currentTableCards.clear();
+  scratch.mandatoryCard = state.mandatoryCard;
+  const std::uint32_t list = addMoveList(scratch.getAllLegalMoves());
+
+  // The playout's candidates, as GameState::getPlayoutCandidates derives them from the
+  // list of a lead (its whole-hand rule is tried before the list is asked for).
+  const MoveSpan span = moveLists[list];
+  candidateBuffer.assign(movePool.begin() + span.first, movePool.begin() + span.first + span.count);
+  if (candidateBuffer.empty()) candidateBuffer.emplace_back();
+  if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
+    std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
   }
-  moveListIndex.insert(a, b, list);
+  MoveSpan candidates{static_cast<std::uint32_t>(movePool.size()),
+                      static_cast<std::uint32_t>(candidateBuffer.size())};
+  movePool.insert(movePool.end(), candidateBuffer.begin(), candidateBuffer.end());
+
+  LeadEntry& entry = leadEntry(state);
+  entry.moveList = list;
+  entry.candidates = candidates;
   return list;
 }
 
-MoveList FastSearch::followingMoves(const State& state) {
+void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating) {
+  beating.clear();
   const int seat = state.currentPlayerTurn;
   const std::uint64_t hand = state.hands[seat];
-  MoveList moves;
-  const MoveListEntry listed = moveLists[handMoves(seat, hand, false)];
-  for (std::uint32_t i = 0; i < listed.moveCount; ++i) {
-    const Move& move = movePool[listed.firstMove + i];
-    if (beats(state, move)) moves.push_back(cardsOf(move));
+  const MoveSpan listed = moveLists[handMoves(seat, hand, false)];
+  for (std::uint32_t i = 0; i < listed.count; ++i) {
+    const Move& move = movePool[listed.first + i];
+    if (beats(state.table, move)) beating.push_back(move);
   }
-  if (moves.empty() && holdsBomb(hand)) {
-    // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
-    const MoveListEntry broken = moveLists[handMoves(seat, hand, true)];
-    for (std::uint32_t i = 0; i < broken.moveCount; ++i) {
-      const Move& move = movePool[broken.firstMove + i];
-      if (beats(state, move)) moves.push_back(cardsOf(move));
-    }
+  if (!beating.empty()) return;
+  HandEntry& entry = handEntry(seat, hand);
+  if (entry.holdsBomb < 0) {
+    entry.holdsBomb =
+        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
   }
-  const std::size_t beating = moves.size();
-  const bool endsHand =
-      beating == 1 && moves.front().size() == static_cast<std::size_t>(std::popcount(hand));
+  if (entry.holdsBomb == 0) return;
+  // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
+  const MoveSpan broken = moveLists[handMoves(seat, hand, true)];
+  for (std::uint32_t i = 0; i < broken.count; ++i) {
+    const Move& move = movePool[broken.first + i];
+    if (beats(state.table, move)) beating.push_back(move);
+  }
+}
+
+bool FastSearch::mayPass(const State& state, const std::vector<Move>& beating) const {
+  const int seat = state.currentPlayerTurn;
   // With three or more ways to beat, only the seat the search decides for may pass.
-  const bool mayPass = beating >= 3 ? seat == searchingSeat : !endsHand;
-  if (mayPass) moves.emplace_back();
-  return moves;
+  if (beating.size() >= 3) return seat == searchingSeat;
+  const bool endsHand =
+      beating.size() == 1 && beating.front().cardCount == std::popcount(state.hands[seat]);
+  return !endsHand;
+}
+
+FastSearch::HandEntry& FastSearch::handEntry(int seat, std::uint64_t hand) {
+  return handIndex(hand, static_cast<std::uint64_t>(seat));
 }
 
 std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
-  const std::uint64_t key = (std::uint64_t(seat) << 1) | (breakBombs ? 1 : 0);
-  const std::uint32_t found = handMovesIndex.find(hand, key);
-  if (found != kNone) return found;
-  const std::uint32_t list = addMoves(
+  const HandEntry& known = handEntry(seat, hand);
+  const std::uint32_t list = breakBombs ? known.brokenMoves : known.moves;
+  if (list != kNone) return list;
+  const std::uint32_t added = addMoveList(
       CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false));
-  handMovesIndex.insert(hand, key, list);
-  return list;
+  HandEntry& entry = handEntry(seat, hand);
+  (breakBombs ? entry.brokenMoves : entry.moves) = added;
+  return added;
 }
 
-bool FastSearch::holdsBomb(std::uint64_t hand) {
-  const std::uint32_t found = bombIndex.find(hand, 0);
-  if (found != kNone) return found == 1;
-  const bool holds = !CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty();
-  bombIndex.insert(hand, 0, holds ? 1 : 0);
-  return holds;
-}
-
-bool FastSearch::beats(const State& state, const Move& move) {
-  const std::uint64_t a = state.table | (std::uint64_t(state.tableTag) << 52);
-  const std::uint64_t b = move.mask | (std::uint64_t(move.tableTag) << 52);
-  const std::uint32_t found = beatIndex.find(a, b);
-  if (found != kNone) return found == 1;
-  const bool result =
-      CardHelper::sharedCardHelper()->IsValidBeatCard(tableCards(state), cardsOf(move));
-  beatIndex.insert(a, b, result ? 1 : 0);
-  return result;
-}
-
-CardSet FastSearch::tableCards(const State& state) const {
-  if (state.tableTag == 0) return cardsOfMask(state.table);
-  return cardsOf(taggedTables[state.tableTag - 1u]);
-}
-
-std::uint32_t FastSearch::addMoves(const MoveList& moves) {
-  MoveListEntry entry;
-  entry.firstMove = static_cast<std::uint32_t>(movePool.size());
-  entry.moveCount = static_cast<std::uint32_t>(moves.size());
-  for (const CardSet& move : moves) movePool.push_back(poolMove(move));
-  moveLists.push_back(entry);
-  return static_cast<std::uint32_t>(moveLists.size() - 1);
+// CardHelper::IsValidBeatCard on what it reads of the two sets: their types and sizes,
+// the first card of the table and the top cards.
+bool FastSearch::beats(const Move& table, const Move& move) {
+  if (table.cardCount == 0) return move.cardCount != 0;
+  const auto moveType = static_cast<CardSetsType>(move.type);
+  const auto tableType = static_cast<CardSetsType>(table.type);
+  const bool tableIsTwo = table.firstCard / 4 == kTwoRank;
+  const bool moveIsFourKinds = moveType == CardSetsType::FourKinds;
+  const bool moveIsFourPairs = moveType == CardSetsType::FourSequencePairs;
+  const bool higher = table.topCard < move.topCard;
+  if (table.cardCount == 1 && tableIsTwo &&
+      (moveType == CardSetsType::ThreeSequencePairs || moveIsFourPairs || moveIsFourKinds)) {
+    return true;
+  }
+  if (table.cardCount == 2 && tableIsTwo && (moveIsFourPairs || moveIsFourKinds)) return true;
+  if (tableType == CardSetsType::ThreeSequencePairs) {
+    if (moveType == CardSetsType::ThreeSequencePairs && higher) return true;
+    if (moveIsFourKinds || moveIsFourPairs) return true;
+  }
+  if (tableType == CardSetsType::FourKinds) {
+    if (moveIsFourKinds && higher) return true;
+    if (moveIsFourPairs) return true;
+  }
+  if (tableType == CardSetsType::FourSequencePairs && moveIsFourPairs && higher) return true;
+  return tableType == moveType && table.cardCount == move.cardCount && higher;
 }
 
 FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
   Move move;
   move.mask = maskOf(cards);
   move.cardsOffset = static_cast<std::uint32_t>(cardPool.size());
-  move.cardCount = static_cast<std::uint16_t>(cards.size());
+  move.cardCount = static_cast<std::uint8_t>(cards.size());
+  move.type = static_cast<std::uint8_t>(CardHelper::sharedCardHelper()->GetCardSetsType(cards));
+  move.topCard = static_cast<std::int8_t>(CardHelper::sharedCardHelper()->getMaxCardOf(cards));
+  move.firstCard = static_cast<std::int8_t>(cards.empty() ? -1 : cards.front());
   cardPool.insert(cardPool.end(), cards.begin(), cards.end());
-  if (!isCanonical(cards)) {
-    // The table keeps this order, which the card rules may read: it gets a tag of its own.
-    auto [it, inserted] = tableTags.try_emplace(cards, 0);
-    if (inserted) {
-      assert(taggedTables.size() < kMaxTableTags);
-      taggedTables.push_back(move);
-      it->second = static_cast<std::uint16_t>(taggedTables.size());
-    }
-    move.tableTag = it->second;
-  }
   return move;
 }
 
-std::uint32_t FastSearch::addMoveList(const State& state, const MoveList& moves) {
-  const std::uint32_t list = addMoves(moves);
-  MoveListEntry& entry = moveLists[list];
-
-  // The playout's candidates, as GameState::getPlayoutCandidates derives them from the
-  // list (its whole-hand rule is tried before the list is asked for).
-  const int seat = state.currentPlayerTurn;
-  const bool leading = state.table == 0;
-  std::vector<Move> candidates(movePool.begin() + entry.firstMove, movePool.end());
-  if (candidates.empty()) candidates.emplace_back();
-  if (candidates.size() > 1 && (gameMode == 3 || gameMode == 4)) {
-    std::erase_if(candidates, [](const Move& move) { return move.cardCount == 0; });
-  }
-  if (!leading && seat != searchingSeat && candidates.size() >= 2) {
-    const std::size_t last = candidates.size() - (candidates.back().cardCount == 0 ? 2 : 1);
-    candidates = {candidates[last]};
-  }
-  entry.firstCandidate = static_cast<std::uint32_t>(candidatePool.size());
-  entry.candidateCount = static_cast<std::uint32_t>(candidates.size());
-  candidatePool.insert(candidatePool.end(), candidates.begin(), candidates.end());
-  return list;
+std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
+  const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
+                      static_cast<std::uint32_t>(moves.size())};
+  for (const CardSet& move : moves) movePool.push_back(poolMove(move));
+  moveLists.push_back(span);
+  return static_cast<std::uint32_t>(moveLists.size() - 1);
 }
 
-FastSearch::Move FastSearch::wholeHandMove(std::uint64_t hand) const {
+std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
+  const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
+                      static_cast<std::uint32_t>(moves.size())};
+  movePool.insert(movePool.end(), moves.begin(), moves.end());
+  moveLists.push_back(span);
+  return static_cast<std::uint32_t>(moveLists.size() - 1);
+}
+
+FastSearch::Move FastSearch::wholeHandMove(std::uint64_t hand, std::uint8_t type) {
   Move move;
   move.mask = hand;
-  move.cardsOffset = kNone;  // the cards are the hand's, ascending
-  move.cardCount = static_cast<std::uint16_t>(std::popcount(hand));
+  move.cardsOffset = kNone;
+  move.cardCount = static_cast<std::uint8_t>(std::popcount(hand));
+  move.type = type;
+  move.topCard = static_cast<std::int8_t>(63 - std::countl_zero(hand));
+  move.firstCard = static_cast<std::int8_t>(std::countr_zero(hand));
   return move;
-}
-
-bool FastSearch::isWholeHandPlayable(std::uint64_t hand) {
-  const std::uint32_t found = wholeHandIndex.find(hand, 0);
-  if (found != kNone) return found == 1;
-  const bool playable =
-      CardHelper::sharedCardHelper()->GetCardSetsType(cardsOfMask(hand)) != CardSetsType::Invalid;
-  wholeHandIndex.insert(hand, 0, playable ? 1 : 0);
-  return playable;
 }
 
 CardSet FastSearch::cardsOf(const Move& move) const {

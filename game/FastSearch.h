@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,19 +52,21 @@ class FastSearch {
   static constexpr std::uint32_t kNone = 0xffffffffu;
 
   // A move as the search applies it: its cards as a mask, where its card ids live in the
-  // card pool (in the order the card rules listed them) and the table key it leaves.
+  // card pool (in the order the card rules listed them; kNone: the ascending cards of
+  // the mask) and what the beat rule reads of it.
   struct Move {
     std::uint64_t mask = 0;
     std::uint32_t cardsOffset = 0;
-    std::uint16_t cardCount = 0;
-    std::uint16_t tableTag = 0;  // 0: the cards are ascending; else an interned order
+    std::uint8_t cardCount = 0;
+    std::uint8_t type = 0;       // its CardSetsType
+    std::int8_t topCard = -1;    // its highest card id
+    std::int8_t firstCard = -1;  // its first card id
   };
 
   // What a search copy of GameState holds that the search reads.
   struct State {
     std::uint64_t hands[4] = {};
-    std::uint64_t table = 0;
-    std::uint16_t tableTag = 0;  // as Move::tableTag
+    Move table;  // cardCount 0: the seat to move leads
     std::int32_t endGamePoint[4] = {};
     std::int8_t playerState[4] = {};
     std::int8_t currentPlayerTurn = -1;
@@ -75,12 +76,25 @@ class FastSearch {
     bool handOver = false;
   };
 
-  // One cached legal-move list and the playout's candidates derived from it.
-  struct MoveListEntry {
-    std::uint32_t firstMove = 0;
-    std::uint32_t moveCount = 0;
-    std::uint32_t firstCandidate = 0;
-    std::uint32_t candidateCount = 0;
+  // A range of the move pool.
+  struct MoveSpan {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+
+  // The lists of one leading seat and hand: the legal moves (once asked for) and the
+  // playout's candidates derived from them, and whether the whole hand is one set.
+  struct LeadEntry {
+    std::uint32_t moveList = kNone;
+    MoveSpan candidates;
+    std::int8_t wholeHandType = -1;  // CardSetsType of the whole hand; -1 not yet known
+  };
+
+  // GetAllMoves of one seat and hand, without and with the moves that break bombs.
+  struct HandEntry {
+    std::uint32_t moves = kNone;
+    std::uint32_t brokenMoves = kNone;
+    std::int8_t holdsBomb = -1;  // -1 not yet known
   };
 
   struct Node {
@@ -99,24 +113,25 @@ class FastSearch {
     std::int32_t minPointOfLoss = 0;
   };
 
-  // Open-addressing map from a two-word key to a 32-bit value.
+  // Open-addressing map from a two-word key to a value.
+  template <typename Value>
   class KeyMap {
    public:
-    KeyMap();
-    std::uint32_t find(std::uint64_t a, std::uint64_t b) const;
-    void insert(std::uint64_t a, std::uint64_t b, std::uint32_t value);
+    KeyMap() : slots(1024) {}
+    // The value of the key, inserted as Value{} when missing. Valid until the next call.
+    Value& operator()(std::uint64_t a, std::uint64_t b);
     std::size_t bytes() const { return slots.size() * sizeof(Slot); }
 
    private:
     struct Slot {
       std::uint64_t a = 0;
       std::uint64_t b = 0;
-      std::uint32_t value = kNone;
+      bool used = false;
+      Value value{};
     };
     std::vector<Slot> slots;
     std::size_t used = 0;
     std::size_t slotOf(std::uint64_t a, std::uint64_t b) const;
-    void grow();
   };
 
   Node& node(std::uint32_t index) { return blocks[index >> kBlockBits][index & kBlockMask]; }
@@ -138,22 +153,24 @@ class FastSearch {
   bool checkPlacementEnd(State& state) const;
   int lossPoints(int cardsLeft) const;
 
-  // The cached list of the seat to move, computed through getAllLegalMoves when missing.
-  std::uint32_t moveListOf(const State& state);
-  // The list of a seat that follows, derived as getAllLegalMoves derives it from the
-  // hand's move lists, which are asked of the card rules once each.
-  MoveList followingMoves(const State& state);
-  // GetAllMoves(seat, hand, breakBombs, false) as a moveLists index; a moveLists entry
-  // without candidates.
+  // The legal moves of the seat to move, as GameState::getAllLegalMoves lists them: a
+  // lead's through getAllLegalMoves itself (cached per seat, hand and mandatory card), a
+  // follow's from the hand's cached move lists and the beat rule.
+  std::uint32_t legalMoves(const State& state);
+  LeadEntry& leadEntry(const State& state);
+  std::uint32_t leadMoves(const State& state);
+  // A follow's beating moves in list order, the bomb-breaking moves when nothing else beats.
+  void beatingMoves(const State& state, std::vector<Move>& beating);
+  // Whether a seat that follows with these beating moves may pass.
+  bool mayPass(const State& state, const std::vector<Move>& beating) const;
+  HandEntry& handEntry(int seat, std::uint64_t hand);
   std::uint32_t handMoves(int seat, std::uint64_t hand, bool breakBombs);
-  bool holdsBomb(std::uint64_t hand);
-  bool beats(const State& state, const Move& move);
-  CardSet tableCards(const State& state) const;
-  std::uint32_t addMoveList(const State& state, const MoveList& moves);
-  std::uint32_t addMoves(const MoveList& moves);
+  static bool beats(const Move& table, const Move& move);
+  std::uint32_t addMoveList(const MoveList& moves);
+  std::uint32_t addMoveList(const std::vector<Move>& moves);
   Move poolMove(const CardSet& cards);
-  Move wholeHandMove(std::uint64_t hand) const;
-  bool isWholeHandPlayable(std::uint64_t hand);
+  // The whole hand as one move of the given CardSetsType.
+  static Move wholeHandMove(std::uint64_t hand, std::uint8_t type);
   CardSet cardsOf(const Move& move) const;
 
   static constexpr unsigned kBlockBits = 12;
@@ -171,17 +188,12 @@ class FastSearch {
 
   std::vector<int> cardPool;
   std::vector<Move> movePool;
-  std::vector<Move> candidatePool;
-  std::vector<MoveListEntry> moveLists;
-  KeyMap moveListIndex;  // (hand and seat, table and mandatory card) -> moveLists index
-  // Pure card-rule answers and the hands' move lists, keyed by masks with a tag word.
-  KeyMap wholeHandIndex;  // hand -> 1 when the whole hand is one playable set, else 0
-  KeyMap handMovesIndex;  // (hand, seat and breakBombs) -> moveLists index
-  KeyMap bombIndex;       // hand -> 1 when it holds a bomb
-  KeyMap beatIndex;       // (table, move) -> 1 when the move beats the table
-  std::map<CardSet, std::uint16_t> tableTags;  // card orders that are not ascending
-  std::vector<Move> taggedTables;              // the move of tag t at index t - 1
+  std::vector<MoveSpan> moveLists;
+  KeyMap<LeadEntry> leadIndex;  // (hand, seat and mandatory card) -> lists of a lead
+  KeyMap<HandEntry> handIndex;  // (hand, seat) -> GetAllMoves lists
 
+  std::vector<Move> beatingBuffer;
+  std::vector<Move> candidateBuffer;
   // The playout's moves and seats, reused by every playout.
   std::vector<Move> playoutMoves;
   std::vector<std::int8_t> playoutSeats;
