@@ -11,7 +11,8 @@
 // iterations per second, nodes, estimated and measured heap bytes per node, peak resident
 // memory, and the milliseconds from the last iteration to the chosen move (handing the
 // counters to the root, the winning-line analysis, the final choice, freeing the tree).
-// At the end a table gives both engines' figures per position and their ratio. Before the
+// At the end a table gives both engines' figures per position and their ratio, the
+// iterations per second taken from each benchmark's fastest run in thread CPU time. Before the
 // runs the program prints each position's signature for both engines: a hash of the
 // root's per-child statistics, of GameHistories, of the memo record count and of the
 // chosen move after kSignatureIterations iterations from a fixed seed. A change that only
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -189,6 +191,12 @@ bool printSignatures() {
   return same;
 }
 
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double peakResidentMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -216,12 +224,13 @@ void BM_Search(benchmark::State& state, Case c) {
   GameState::g.seed(kSignatureSeed);
   MonteCarloTreeSearch tree;
   SearchRun run;
-  double searchSeconds = 0.0;
+  // The fastest run in thread CPU time: the machine may be shared with other work.
+  double bestSeconds = 0.0;
   for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = threadSeconds();
     run = search(tree, live, c.engine, c.iterations);
-    searchSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds = threadSeconds() - begin;
+    if (bestSeconds == 0.0 || seconds < bestSeconds) bestSeconds = seconds;
   }
   state.SetItemsProcessed(state.iterations() * c.iterations);
 
@@ -239,7 +248,7 @@ void BM_Search(benchmark::State& state, Case c) {
   state.counters["finishMs"] = run.finishMillis;
 
   Figures& f = figures[c.position->name][c.iterations][c.engine == Engine::Fast ? 1 : 0];
-  f.iterationsPerSecond = static_cast<double>(state.iterations()) * c.iterations / searchSeconds;
+  f.iterationsPerSecond = c.iterations / bestSeconds;
   f.nodes = nodes;
   f.bytesPerNode = static_cast<double>(heapBefore - heapAfter) / nodes;
   f.finishMillis = run.finishMillis;

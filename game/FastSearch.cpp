@@ -154,7 +154,7 @@ std::uint32_t FastSearch::newNode() {
 std::size_t FastSearch::getTreeBytes() const {
   return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() * sizeof(int) +
          movePool.capacity() * sizeof(Move) + moveLists.capacity() * sizeof(MoveSpan) +
-         leadIndex.bytes() + handIndex.bytes();
+         leadIndex.bytes() + handIndex.bytes() + logTable.capacity() * sizeof(double);
 }
 
 bool FastSearch::runIteration() {
@@ -195,7 +195,7 @@ std::uint32_t FastSearch::selection() {
       index = n.firstChild;
       continue;
     }
-    const double logVisits = std::log(static_cast<double>(n.realPlayed));
+    const double logVisits = logOf(n.realPlayed);
     std::uint32_t best = n.firstChild;
     double bestValue = 0.0;
     bool first = true;
@@ -214,6 +214,13 @@ std::uint32_t FastSearch::selection() {
     }
     index = best;
   }
+}
+
+double FastSearch::logOf(std::int32_t visits) {
+  const auto at = static_cast<std::size_t>(visits);
+  if (at >= kLogTableSize) return std::log(static_cast<double>(visits));
+  while (logTable.size() <= at) logTable.push_back(std::log(static_cast<double>(logTable.size())));
+  return logTable[at];
 }
 
 std::uint32_t FastSearch::expand(std::uint32_t index) {
@@ -590,12 +597,19 @@ std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBomb
 // the first card of the table and the top cards.
 bool FastSearch::beats(const Move& table, const Move& move) {
   if (table.cardCount == 0) return move.cardCount != 0;
+  const bool higher = table.topCard < move.topCard;
+  // Sets of one type and size compare by their top cards; of the others only a bomb can
+  // beat, by the rules below.
+  if (move.type == table.type && move.cardCount == table.cardCount) return higher;
   const auto moveType = static_cast<CardSetsType>(move.type);
+  if (moveType != CardSetsType::ThreeSequencePairs && moveType != CardSetsType::FourKinds &&
+      moveType != CardSetsType::FourSequencePairs) {
+    return false;
+  }
   const auto tableType = static_cast<CardSetsType>(table.type);
   const bool tableIsTwo = table.firstCard / 4 == kTwoRank;
   const bool moveIsFourKinds = moveType == CardSetsType::FourKinds;
   const bool moveIsFourPairs = moveType == CardSetsType::FourSequencePairs;
-  const bool higher = table.topCard < move.topCard;
   if (table.cardCount == 1 && tableIsTwo &&
       (moveType == CardSetsType::ThreeSequencePairs || moveIsFourPairs || moveIsFourKinds)) {
     return true;

@@ -141,6 +141,8 @@ class FastSearch {
   std::uint32_t newNode();
 
   std::uint32_t selection();
+  // std::log of a visit count, remembered for the counts below kLogTableSize.
+  double logOf(std::int32_t visits);
   std::uint32_t expand(std::uint32_t index);
   int simulate(std::uint32_t index);
   void backpropagation(std::uint32_t index, int winnerSeat, int point);
@@ -191,6 +193,9 @@ class FastSearch {
   std::vector<MoveSpan> moveLists;
   KeyMap<LeadEntry> leadIndex;  // (hand, seat and mandatory card) -> lists of a lead
   KeyMap<HandEntry> handIndex;  // (hand, seat) -> GetAllMoves lists
+
+  static constexpr std::size_t kLogTableSize = std::size_t{1} << 16;
+  std::vector<double> logTable;
 
   std::vector<Move> beatingBuffer;
   std::vector<Move> candidateBuffer;

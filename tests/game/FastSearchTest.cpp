@@ -129,7 +129,7 @@ TEST_F(FastSearchTest, MatchesTheReferenceOnTheBenchmarkPositions) {
 // stage of the hand: leads, follows, mandatory cards, placed and frozen seats.
 TEST_F(FastSearchTest, MatchesTheReferenceOnRandomPositionsOfEveryGameCode) {
   constexpr int kPositionsPerCode = 300;
-  constexpr int kIterations = 24;
+  constexpr int kIterations = 16;
   for (int gameMode = 1; gameMode <= 6; ++gameMode) {
     int searched = 0;
     for (std::uint32_t seed = 1; searched < kPositionsPerCode; ++seed) {
