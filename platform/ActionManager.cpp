@@ -6,6 +6,7 @@
 #include "platform/Director.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/TickCounter.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ Action* ActionManager::run(Node& node, RefPtr<Action> action) {
   action->cancelled_ = false;
   action->start(node);
   Action* running = action.get();
-  records_[&node].entries.push_back({std::move(action), tickSerial_});
+  records_[&node].entries.push_back({std::move(action), TickCounter::current()});
   return running;
 }
 
@@ -90,7 +91,6 @@ bool ActionManager::isHalted(const Node& node) const {
 }
 
 void ActionManager::tick(float dt) {
-  ++tickSerial_;
   ticking_ = true;
   if (!records_.empty()) {
     Director& director = Director::shared();
@@ -111,12 +111,13 @@ void ActionManager::collectInTreeOrder(Node& root) {
 }
 
 void ActionManager::stepNode(Node& node, double dt) {
+  const std::uint64_t now = TickCounter::current();
   for (std::size_t i = 0;; ++i) {
     // Looked up afresh each time: a call-back may run actions, which can move the entries.
     const auto it = records_.find(&node);
     if (it == records_.end() || i >= it->second.entries.size() || isHalted(node)) return;
     Entry& entry = it->second.entries[i];
-    if (entry.runTick == tickSerial_ || entry.action->cancelled_) continue;
+    if (entry.runTick == now || entry.action->cancelled_) continue;
     const RefPtr<Action> action = entry.action;  // a call-back may drop the entry
     const ActionStep step(*this, node, action->cancelled_);
     if (action->advance(dt, step).done && !action->cancelled_) {

@@ -1,11 +1,12 @@
 #pragma once
 // Runs the actions of nodes. Each tick (step 2 of the director's tick) it advances the
 // actions of every running node, nodes in tree order (the outgoing scene of a fade first),
-// a node's actions in the order they were run. An action run during a tick advances from
-// the next one; an action stopped during a tick is not advanced again, and a composite
-// whose call-back stopped it or paused its node takes no further children. A node's
-// actions wait while the node is paused, not running, or has its actions paused.
-// One process-wide instance, the director's action service; main thread only.
+// a node's actions in the order they were run. An action run during a tick, also from a
+// function posted to its start, advances from the next tick. An action stopped during a
+// tick is not advanced again, and a composite whose call-back stopped it or paused its
+// node takes no further children. A node's actions wait while the node is paused, not
+// running, or has its actions paused. One process-wide instance, the director's action
+// service; main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +58,7 @@ class ActionManager : public NodeService {
  private:
   struct Entry {
     RefPtr<Action> action;
-    std::uint64_t runTick;  // the tick counter when it was run
+    std::uint64_t runTick;  // the tick in progress when it was run (it waits for the next)
   };
   struct Record {
     std::vector<Entry> entries;
@@ -71,7 +72,6 @@ class ActionManager : public NodeService {
   void compact();
 
   std::unordered_map<const Node*, Record> records_;
-  std::uint64_t tickSerial_ = 0;
   bool ticking_ = false;
   bool dirty_ = false;
   std::vector<RefPtr<Node>> order_;  // this tick's nodes with actions, in tree order

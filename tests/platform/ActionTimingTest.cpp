@@ -13,6 +13,7 @@
 #include "platform/ActionProperty.h"
 #include "platform/Ease.h"
 #include "platform/FrameAnimation.h"
+#include "platform/MainThread.h"
 #include "platform/Sprite.h"
 #include "tests/support/ActionTestScene.h"
 
@@ -173,6 +174,16 @@ TEST_F(ActionTimingTest, AnActionRunFromACallBackAdvancesFromTheNextTick) {
   step(0.5);
   EXPECT_EQ(node->position().x, 5);
   EXPECT_EQ(later->position().x, 5);
+}
+
+TEST_F(ActionTimingTest, AnActionRunByAPostedFunctionAdvancesFromTheNextTick) {
+  RefPtr<Node> node = addNode();
+  MainThread::post([node] { node->runAction(MoveBy::create(1, {10, 0})); });
+  step(0.5);  // the posted function runs first in this tick
+  EXPECT_EQ(node->numberOfRunningActions(), 1u);
+  EXPECT_EQ(node->position().x, 0);
+  step(0.5);
+  EXPECT_EQ(node->position().x, 5);
 }
 
 TEST_F(ActionTimingTest, ACallBackStopsOrPausesTheActionsOfANodeLaterInTheTree) {
