@@ -1,14 +1,14 @@
 #include "foundation/GameSettings.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <limits>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
+#include "foundation/DecimalInt.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
 
@@ -62,16 +62,11 @@ constexpr float kBonusInterval = 1800.0f;  // seconds between two bonus chests
 constexpr double kNeverOpened = DBL_MIN;   // the smallest positive normal double
 constexpr int kAvatarCount = 30;
 
-const std::vector<int> kNewBladePrices = {0,        50000,    100000,   200000,
-                                          500000,   1000000,  2000000,  5000000,
-                                          10000000, 20000000, 50000000, 100000000};
-
-std::vector<BigInt> bigInts(const std::vector<int>& values) {
-  return std::vector<BigInt>(values.begin(), values.end());
-}
+constexpr int kNewBladePrices[] = {0,       50000,   100000,   200000,   500000,   1000000,
+                                   2000000, 5000000, 10000000, 20000000, 50000000, 100000000};
 
 const std::vector<BigInt>& defaultBlades() {
-  static const std::vector<BigInt> blades = bigInts(kNewBladePrices);
+  static const std::vector<BigInt> blades(std::begin(kNewBladePrices), std::end(kNewBladePrices));
   return blades;
 }
 const std::vector<BigInt>& defaultJackpots() {
@@ -89,26 +84,6 @@ const std::vector<BigInt>& defaultDecks() {
 const std::vector<int>& defaultAvatars() {
   static const std::vector<int> avatars = stringToVectorInt(kDefaultAvatars);
   return avatars;
-}
-
-// The C library's atoi rule with a defined result everywhere: leading white space, an
-// optional sign, then digits up to the first other character; no digit, or a value beyond
-// the int range, gives 0.
-int readLeadingInt(std::string_view piece) {
-  std::size_t i = 0;
-  while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i])) != 0) ++i;
-  bool negative = false;
-  if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
-  const std::size_t digitsStart = i;
-  std::int64_t value = 0;
-  for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
-    value = value * 10 + (piece[i] - '0');
-    if (value > std::int64_t{std::numeric_limits<int>::max()} + 1) return 0;
-  }
-  if (i == digitsStart) return 0;
-  if (negative) value = -value;
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return 0;
-  return static_cast<int>(value);
 }
 
 // Splits at every "#": the empty text has no piece, otherwise one more piece than separators.
@@ -327,7 +302,7 @@ std::string vectorIntToString(std::vector<int> values) {
 std::vector<int> stringToVectorInt(std::string text) {
   std::vector<int> values;
   forEachPiece(text,
-               [&values](std::string_view piece) { values.push_back(readLeadingInt(piece)); });
+               [&values](std::string_view piece) { values.push_back(readDecimalInt(piece)); });
   return values;
 }
 

@@ -1,9 +1,11 @@
 #include "foundation/GameUtils.h"
 
-#include <cctype>
 #include <charconv>
-#include <climits>
-#include <cstdint>
+#include <cstdio>
+
+#include "foundation/DecimalInt.h"
+#include "platform/Log.h"
+#include "platform/SpriteFrameCache.h"
 
 GameUtils* GameUtils::sharedGameUtils = new GameUtils();
 
@@ -32,29 +34,6 @@ void forEachPiece(std::string_view text, char separator, Visit visit) {
     visit(text.substr(start, end - start));
     start = end + 1;
   }
-}
-
-// A decimal int after optional blanks and sign; 0 when there are no digits or the
-// number lies outside the int range.
-int readInt(std::string_view piece) {
-  std::size_t at = 0;
-  while (at < piece.size() && std::isspace(static_cast<unsigned char>(piece[at]))) ++at;
-  bool negative = false;
-  if (at < piece.size() && (piece[at] == '+' || piece[at] == '-')) {
-    negative = piece[at] == '-';
-    ++at;
-  }
-  std::int64_t magnitude = 0;
-  bool anyDigit = false;
-  for (; at < piece.size() && piece[at] >= '0' && piece[at] <= '9'; ++at) {
-    anyDigit = true;
-    magnitude = magnitude * 10 + (piece[at] - '0');
-    if (magnitude > std::int64_t{INT_MAX} + 1) return 0;
-  }
-  if (!anyDigit) return 0;
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT_MAX || value < INT_MIN) return 0;
-  return static_cast<int>(value);
 }
 
 template <typename Record, typename Write>
@@ -123,7 +102,7 @@ std::string GameUtils::PlayersToString(const std::vector<Player>& players) const
 std::vector<int> GameUtils::StringToVectorInt(std::string_view text) const {
   std::vector<int> values;
   forEachPiece(text, kFieldSeparator,
-               [&](std::string_view piece) { values.push_back(readInt(piece)); });
+               [&](std::string_view piece) { values.push_back(readDecimalInt(piece)); });
   return values;
 }
 
@@ -132,10 +111,10 @@ Turn GameUtils::StringToTurnHistories(std::string_view text) const {
   bool first = true;
   forEachPiece(text, kFieldSeparator, [&](std::string_view piece) {
     if (first) {
-      turn.seatIndex = readInt(piece);
+      turn.seatIndex = readDecimalInt(piece);
       first = false;
     } else {
-      turn.cards.push_back(readInt(piece));
+      turn.cards.push_back(readDecimalInt(piece));
     }
   });
   return turn;
@@ -155,9 +134,9 @@ Player GameUtils::StringToPlayerStruct(std::string_view text) const {
   std::size_t index = 0;
   forEachPiece(text, kFieldSeparator, [&](std::string_view piece) {
     if (index < std::size(fields)) {
-      *fields[index++] = readInt(piece);
+      *fields[index++] = readDecimalInt(piece);
     } else {
-      player.cards.push_back(readInt(piece));
+      player.cards.push_back(readDecimalInt(piece));
     }
   });
   return player;
@@ -168,4 +147,21 @@ std::vector<Player> GameUtils::StringToPlayers(std::string_view text) const {
   forEachPiece(text, kRecordSeparator,
                [&](std::string_view piece) { players.push_back(StringToPlayerStruct(piece)); });
   return players;
+}
+
+platform::SpriteFrames GameUtils::getAnimation(const char* format, int count) {
+  platform::SpriteFrames frames;
+  if (format == nullptr) return frames;
+  const platform::SpriteFrameCache& cache = platform::SpriteFrameCache::shared();
+  for (int i = 0; i < count; ++i) {
+    const int length = std::snprintf(frameName, sizeof frameName, format, i);
+    // A cut name could match another frame, so it is not looked up at all.
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof frameName) {
+      platform::Log::warning("animation frame name too long: \"" + std::string(format) + "\"");
+      continue;
+    }
+    if (platform::SpriteFrame* frame = cache.spriteFrameByName(frameName))
+      frames.emplace_back(frame);
+  }
+  return frames;
 }

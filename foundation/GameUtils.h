@@ -3,7 +3,8 @@
 // The save-text codec of an unfinished hand: int lists, `Turn` and `Player` records and
 // lists of them as short texts ("*" between the numbers of a record, "#" between records).
 // One instance behind `GameUtils::sharedGameUtils`, created when the library loads and never
-// destroyed. The converters keep no state and may run on any thread.
+// destroyed. The converters keep no state and may run on any thread; getAnimation writes
+// the instance's name buffer and runs on the main thread only.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "game/Player.h"
 #include "game/Turn.h"
+#include "platform/SpriteFrame.h"
 
 class GameUtils {
  public:
@@ -38,4 +40,13 @@ class GameUtils {
   // Fields the text does not reach keep a new seat's values (state Playing, the rest 0).
   Player StringToPlayerStruct(std::string_view text) const;
   std::vector<Player> StringToPlayers(std::string_view text) const;
+
+  // The frames of an effect animation: the pattern (one int conversion, such as
+  // "gun_%d.png") formatted with 0 .. count - 1 and looked up in the shared sprite-frame
+  // cache, each held by the returned vector. A name that is not cached, or that does not
+  // fit the name buffer, is skipped with one log line; count <= 0 gives no frames.
+  platform::SpriteFrames getAnimation(const char* format, int count);
+
+ private:
+  char frameName[256];
 };

@@ -1,7 +1,7 @@
-// Restores arbitrary saved-hand texts into a fresh table. The first byte picks the game
-// code and the deck; the rest holds the turn log, bomb log, seats and value list texts,
-// separated by newlines. A restore must never crash or hang, and a hand it accepts must
-// be consistent.
+// Restores arbitrary saved-hand texts into a freshly dealt table. The first byte picks the
+// game code and the deck; the rest holds the turn log, bomb log, seats and value list
+// texts, separated by newlines. A restore must never crash or hang, and a hand it accepts
+// must play on to its end with first legal moves.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,12 +9,15 @@
 
 #include "foundation/GameUtils.h"
 #include "game/GameState.h"
+#include "rules/CardHelper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  const int gameMode = 1 + data[0] % 6;
+  const int deckMode = gameMode % 2 == 0 ? (data[0] / 6) % 2 : 0;
+  GameState::setShuffleSource([](DeckOfCards& deck) { deck.shuffleDeckOfCards(1); });
   GameState table;
-  table.gameMode = 1 + data[0] % 6;
-  table.deck.setDeckMode(table.gameMode % 2 == 0 ? (data[0] / 6) % 2 : 0);
+  table.NewGame(gameMode, deckMode, false, true);
 
   std::string texts[4];
   std::size_t field = 0;
@@ -34,5 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.startSaveGameStateEvent();
   (void)table.getGiveUpPoint(0);
   (void)table.getPreviousBombCards();
+  for (int moves = 0; moves < 400 && !table.isGameEnd(); ++moves) {
+    table.realGameMove(table.getRandomMoveForCurrentPlayer());
+  }
+  if (!table.isGameEnd()) __builtin_trap();
+  CardHelper::sharedCardHelper()->resetHistories();
   return 0;
 }

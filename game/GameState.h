@@ -144,6 +144,15 @@ class GameState {
   // returns `winner`. A line the searching seat won is offered to GameHistories. Called by
   // the search on a throw-away copy.
   int playRandomGame();
+  // The moves the playout chooses among for the seat to move (one entry: no choice): a
+  // leading seat whose hand is one playable set plays it whole; in codes 3 and 4 nobody
+  // passes while it can beat the table; an opponent of simulatePlayer that follows plays
+  // its last move (the one before a final pass). Never empty: a seat without moves passes.
+  std::vector<std::vector<int>> getPlayoutCandidates() const;
+  // Index in [0, count) of the entry that a front-to-back shuffle of count entries with
+  // draws from `g` puts first; makes the shuffle's count - 1 draws. 0, drawing nothing, for
+  // count below 2.
+  static std::size_t drawPlayoutIndex(std::size_t count);
 
   // Deal, instant wins, legal moves and help for the human (GameStateDeal.cpp and neighbours).
 
@@ -179,7 +188,8 @@ class GameState {
   std::vector<std::vector<int>> getAllLegalMoves() const;
   // The first legal move; the pass when there is none.
   std::vector<int> getRandomMoveForCurrentPlayer() const;
-  // Leading: every move of the hand; following: the legal moves with the pass offered.
+  // Leading: every move of the hand; following: the legal moves, the pass offered (once)
+  // whenever there are three or more of them.
   std::vector<std::vector<int>> getHumanOptions() const;
 
   // Help for the human at seat 0 (GameStateHelp.cpp). Main thread only, live state.
@@ -236,4 +246,6 @@ class GameState {
   int firstSeatInHand() const;
   int firstSeatInState(int state) const;
   bool isConsistentSavedHand() const;
+  // A copy played on with first legal moves reaches the end of the hand.
+  bool playsToItsEnd() const;
 };

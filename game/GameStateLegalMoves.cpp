@@ -9,11 +9,11 @@ bool containsCard(const CardSet& cards, int card) {
   return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
-// The moves of `moves` that beat `table`, in list order, appended to `out`.
-void appendBeatingMoves(CardHelper& helper, const CardSet& table, MoveList moves, MoveList& out) {
-  for (CardSet& move : moves) {
-    if (helper.IsValidBeatCard(table, move)) out.push_back(std::move(move));
-  }
+// The moves of the list that beat the table, in list order; filtered in place, so the
+// pass appended afterwards fits the list's storage.
+MoveList beatingMoves(CardHelper& helper, const CardSet& table, MoveList moves) {
+  std::erase_if(moves, [&](const CardSet& move) { return !helper.IsValidBeatCard(table, move); });
+  return moves;
 }
 
 }  // namespace
@@ -41,12 +41,11 @@ std::vector<std::vector<int>> GameState::getAllLegalMoves() const {
     return helper.GetAllMoves(seat, hand, true, false);
   }
 
-  MoveList moves;
-  appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, false, false),
-                     moves);
+  MoveList moves =
+      beatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, false, false));
   if (moves.empty() && !helper.getAllBombs(hand).empty()) {
-    appendBeatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, true, false),
-                       moves);
+    // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
+    moves = beatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, true, false));
   }
   const std::size_t beating = moves.size();
   const bool endsHand = beating == 1 && moves.front().size() == hand.size();

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kFullHand = 13;
 constexpr int kLowestTwo = 48;
+// A consistent hand played on with first legal moves ends far sooner than this.
+constexpr int kPlayableMoves = 400;
 
 // Card ids of a card set, checked: each within [lowest, 51], strictly ascending, and not
 // already in `used`, to which they are added. False on the first card that fails.
@@ -88,7 +90,7 @@ bool GameState::restoreSavedHand(const std::string& turnHistoriesText,
   restored.setPlayersFromString(playersText);
   restored.setGameStateValueFromVector(values);
   restored.setLoadSaveConfig();
-  if (!restored.isConsistentSavedHand()) return false;
+  if (!restored.isConsistentSavedHand() || !restored.playsToItsEnd()) return false;
   *this = std::move(restored);
   return true;
 }
@@ -104,6 +106,18 @@ void GameState::startSaveGameStateEvent() {
     }
     if (state == PlayerState::Second && secondWinEvent) secondWinEvent(seat);
   }
+}
+
+bool GameState::playsToItsEnd() const {
+  GameState copy(*this);
+  copy.inPlayout = true;
+  // The placement rules need the winner that startSaveGameStateEvent will put back.
+  if (copy.gameMode == 1) copy.winner = copy.firstSeatInState(PlayerState::First);
+  for (int moves = 0; moves < kPlayableMoves && !copy.isGameEnd(); ++moves) {
+    if (!copy.isSeat(copy.currentPlayerTurn)) return false;
+    copy.move(copy.getRandomMoveForCurrentPlayer());
+  }
+  return copy.isGameEnd();
 }
 
 // A restored hand must be one the turn flow could have reached: the seats, the table and
