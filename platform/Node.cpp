@@ -195,6 +195,15 @@ void Node::cleanup() {
   for (const RefPtr<Node>& child : children) child->cleanup();
 }
 
+void Node::visitInDrawOrder(const std::function<void(Node&)>& fn) {
+  const RefPtr<Node> keepAlive(this);
+  const std::vector<RefPtr<Node>> children = children_;
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->localZ_ < 0; ++i) children[i]->visitInDrawOrder(fn);
+  fn(*this);
+  for (; i < children.size(); ++i) children[i]->visitInDrawOrder(fn);
+}
+
 void Node::enter() {
   if (running_) return;
   running_ = true;

@@ -139,6 +139,11 @@ class Node : public Ref {
   // Drops the actions, updates, schedules and listeners of the node and its descendants.
   void cleanup();
 
+  // Calls fn for this node and its descendants in drawing order: children below z 0
+  // first, then the node, then the other children, each subtree the same way; a later
+  // node is drawn over an earlier one. Invisible subtrees are included.
+  void visitInDrawOrder(const std::function<void(Node&)>& fn);
+
   // For tests and a renderer: the kind of node and the picture it shows, if any.
   virtual std::string_view typeName() const { return "Node"; }
   virtual std::string pictureName() const { return {}; }

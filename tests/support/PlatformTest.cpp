@@ -43,7 +43,10 @@ void resetPlatformServices() {
 PlatformTest::PlatformTest() { resetPlatformServices(); }
 
 void PlatformTest::stepFrames(int count, double dt) {
-  for (int i = 0; i < count; ++i) Director::shared().step(dt);
+  for (int i = 0; i < count; ++i) {
+    clock.advanceSeconds(dt);
+    Director::shared().step(dt);
+  }
 }
 
 PlatformTest::~PlatformTest() { resetPlatformServices(); }
