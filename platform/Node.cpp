@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/ActionManager.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 
@@ -188,6 +189,17 @@ bool Node::isScheduled(std::string_view key) const {
 }
 
 void Node::unscheduleAll() { Director::shared().scheduler().unscheduleAll(this); }
+
+Action* Node::runAction(RefPtr<Action> action) {
+  return ActionManager::shared().run(*this, std::move(action));
+}
+void Node::stopAllActions() { ActionManager::shared().stopAll(*this); }
+void Node::stopAction(const Action* action) { ActionManager::shared().stop(*this, action); }
+void Node::pauseActions() { ActionManager::shared().pause(*this); }
+void Node::resumeActions() { ActionManager::shared().resume(*this); }
+std::size_t Node::numberOfRunningActions() const {
+  return ActionManager::shared().runningCount(*this);
+}
 
 void Node::cleanup() {
   Director::shared().forgetNode(*this);

@@ -28,6 +28,8 @@
 
 namespace platform {
 
+class Action;
+
 class Node : public Ref {
  public:
   static constexpr int kNoTag = -1;
@@ -129,6 +131,16 @@ class Node : public Ref {
   void unschedule(std::string_view key);
   bool isScheduled(std::string_view key) const;
   void unscheduleAll();
+
+  // ---- Actions (see ActionManager). runAction returns the action that runs (a clone
+  // when the action already runs elsewhere), for stopAction.
+  Action* runAction(RefPtr<Action> action);
+  void stopAllActions();
+  void stopAction(const Action* action);
+  // Holds the node's actions only (its updates and schedules go on).
+  void pauseActions();
+  void resumeActions();
+  std::size_t numberOfRunningActions() const;
 
   // ---- Pause: freezes this node's actions, updates, schedules and touch listener (not
   // its children's); resume continues where it stopped.
