@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Renderer.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/TickCounter.h"
@@ -99,6 +100,8 @@ bool Director::step(double dt) {
     ended_ = true;
   } else {
     advanceSceneChange(dt);
+    if (outgoing_) Renderer::shared().render(*outgoing_);
+    if (running_) Renderer::shared().render(*running_);
   }
   UserDefault::shared().flush();
   inTick_ = false;

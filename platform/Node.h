@@ -28,6 +28,8 @@
 
 namespace platform {
 
+class Renderer;
+
 class Node : public Ref {
  public:
   static constexpr int kNoTag = -1;
@@ -138,6 +140,10 @@ class Node : public Ref {
 
   // Drops the actions, updates, schedules and listeners of the node and its descendants.
   void cleanup();
+
+  // Called by the renderer for each shown node in draw order, with the node-to-world
+  // transform; a node with its own drawing queues its commands here.
+  virtual void draw(Renderer&, const AffineTransform&) {}
 
   // For tests and a renderer: the kind of node and the picture it shows, if any.
   virtual std::string_view typeName() const { return "Node"; }
