@@ -144,6 +144,15 @@ class GameState {
   // returns `winner`. A line the searching seat won is offered to GameHistories. Called by
   // the search on a throw-away copy.
   int playRandomGame();
+  // The moves the playout chooses among for the seat to move (one entry: no choice): a
+  // leading seat whose hand is one playable set plays it whole; in codes 3 and 4 nobody
+  // passes while it can beat the table; an opponent of simulatePlayer that follows plays
+  // its last move (the one before a final pass). Never empty: a seat without moves passes.
+  std::vector<std::vector<int>> getPlayoutCandidates() const;
+  // Index in [0, count) of the entry that a front-to-back shuffle of count entries with
+  // draws from `g` puts first; makes the shuffle's count - 1 draws. 0, drawing nothing, for
+  // count below 2.
+  static std::size_t drawPlayoutIndex(std::size_t count);
 
   // Deal, instant wins, legal moves and help for the human (GameStateDeal.cpp and neighbours).
 
@@ -223,7 +232,52 @@ class GameState {
   // order and puts `winner` back.
   void startSaveGameStateEvent();
 
+  // Queries of the move chooser (GameStateMoveChooser.cpp). Read-only; the final move
+  // choice asks them on the search root, the search driver on the live state.
+
+  // Seats other than simulatePlayer still Playing in the round, in seat order.
+  std::vector<int> getInGameOpponents() const;
+  // The hand of the Playing seat other than simulatePlayer with the fewest cards (the
+  // later seat on ties); empty when there is none.
+  std::vector<int> getLeastOpponentRemainCards() const;
+  // The hands of the Playing seats other than the seat to move, in seat order.
+  std::vector<std::vector<int>> getOpponentsCards() const;
+  // Some seat in the hand other than the seat to move holds a move that beats cards.
+  bool canOpponentsBeatCards(const std::vector<int>& cards) const;
+  // Playing move would change the number, sizes or types of the seat's bombs; a pass or a
+  // move that empties the hand never does.
+  bool IsLoseBombMove(int seat, const std::vector<int>& move) const;
+  // The plan move with the lowest top card in the lowest block of simulatePlayer's hand
+  // outside its bombs; the first legal move when that block or its plan is empty.
+  std::vector<int> getMachineSmartMinFragmentMove() const;
+
+  // Winning-line analysis (GameStateWinningLines.cpp). Called on the live state after the
+  // search; every replay runs on a copy, so the state itself is left unchanged.
+
+  // The move proposed by the search's shortest won lines, empty for none. fromRealWin is
+  // set false when the proposal comes from lines that only look easy to finish.
+  std::vector<int> bestWinBackPropagation(const std::vector<std::vector<Turn>>& lines,
+                                          bool& fromRealWin) const;
+  // The seat's moves of the line, replayed against opponents that always beat with their
+  // strongest move, still take it out first.
+  bool isHistoriesWithRealWin(const std::vector<Turn>& line) const;
+  // The moves of the line the replay could not play are few and strong enough to finish.
+  bool isHistoriesPotentialWin(const std::vector<Turn>& line) const;
+  // The replay on this state: true when it ends the hand with simulatePlayer as winner and
+  // at most 5 seat moves left.
+  bool playTestMachineWinGame(const std::vector<std::vector<int>>& seatMoves);
+  // The replay on this state; returns the seat moves it did not play.
+  std::vector<std::vector<int>> playTestNotRealWinGame(
+      const std::vector<std::vector<int>>& seatMoves);
+  // `move` without logging to pathMoves.
+  void testWinMove(const std::vector<int>& cards);
+  void showGameResult() const {}
+
  private:
+  // How a replay of the searching seat's recorded moves stopped.
+  enum class ReplayEnd { HandOver, LeadLost, CannotBeat, NoSeatMoveLeft };
+  // The replay shared by the two play tests; next is the first seat move not yet played.
+  ReplayEnd replaySeatMoves(const std::vector<std::vector<int>>& seatMoves, std::size_t& next);
   bool isSeat(int seat) const { return seat >= 0 && seat < 4 && players.size() == 4; }
   // The play or pass of the seat to move and what follows, shared by realGameMove and move.
   void applyMove(const std::vector<int>& cards, bool simulate);

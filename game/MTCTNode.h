@@ -99,6 +99,13 @@ class MTCTNode {
 
   // Move choice (MTCTNodeChoice.cpp).
 
+  // The searching seat's move at this root (empty = pass), chosen from the children's
+  // statistics, tests on the seat's hand and the winning-line proposal patternMove, which
+  // fromRealWin says came from a line that survived the replay. Removes root entries on
+  // the way (a move together with its child). Once per search, after its last iteration.
+  CardSet getBestMove(CardSet patternMove, bool fromRealWin);
+  friend class BestMoveChoice;
+
  private:
   std::size_t estimateBytes() const;
 

@@ -4,8 +4,8 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/Renderer.h"
 #include "platform/Node.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TickCounter.h"
 #include "platform/UserDefault.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Director.h"
-#include "platform/DrawOrder.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 
@@ -117,7 +116,7 @@ std::vector<std::shared_ptr<Entry>> InputDispatcher::byPriority(
   std::vector<std::shared_ptr<Entry>> order;
   Scene* scene = Director::shared().runningScene();
   if (!scene || entries.empty()) return order;
-  visitInDrawOrder(*scene, DrawOrderFilter::All, [&](Node& node, int) {
+  scene->visitInDrawOrder([&](Node& node) {
     const auto it = entries.find(&node);
     if (it != entries.end()) order.insert(order.end(), it->second.begin(), it->second.end());
   });

@@ -1,6 +1,6 @@
 #include "platform/Menu.h"
 
-#include "platform/DrawOrder.h"
+#include "platform/NodeVisibility.h"
 #include "platform/InputDispatcher.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/DrawOrder.h"
 #include "platform/Node.h"
+#include "platform/NodeVisibility.h"
 
 namespace platform {
 
@@ -15,8 +15,9 @@ Renderer& Renderer::shared() {
 void Renderer::render(Node& root) {
   ++renders_;
   queue_.clear();
-  visitInDrawOrder(root, DrawOrderFilter::VisibleOnly,
-                   [this](Node& node, int) { node.draw(*this, node.nodeToWorldTransform()); });
+  root.visitInDrawOrder([this](Node& node) {
+    if (isShownInTree(node)) node.draw(*this, node.nodeToWorldTransform());
+  });
   std::stable_sort(queue_.begin(), queue_.end(),
                    [](const CustomCommand* a, const CustomCommand* b) {
                      return a->globalZOrder() < b->globalZOrder();
