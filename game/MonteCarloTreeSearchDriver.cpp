@@ -133,8 +133,9 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
       const float minMillis = live->minThinkTime * 1000.0f;
       if (static_cast<float>(waited) > minMillis) break;
       // Sleep up to the nearer of the two ends, a few milliseconds at most.
-      const double untilEnd = std::min<double>(minMillis - static_cast<float>(waited),
-                                               live->thinkTime * 1000.0 - static_cast<double>(waited));
+      const double untilEnd =
+          std::min<double>(minMillis - static_cast<float>(waited),
+                           live->thinkTime * 1000.0 - static_cast<double>(waited));
       std::int64_t step = 1;
       if (untilEnd >= static_cast<double>(kMaxSleepMillis)) {
         step = kMaxSleepMillis;
