@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -61,16 +62,11 @@ constexpr float kBonusInterval = 1800.0f;  // seconds between two bonus chests
 constexpr double kNeverOpened = DBL_MIN;   // the smallest positive normal double
 constexpr int kAvatarCount = 30;
 
-const std::vector<int> kNewBladePrices = {0,        50000,    100000,   200000,
-                                          500000,   1000000,  2000000,  5000000,
-                                          10000000, 20000000, 50000000, 100000000};
-
-std::vector<BigInt> bigInts(const std::vector<int>& values) {
-  return std::vector<BigInt>(values.begin(), values.end());
-}
+constexpr int kNewBladePrices[] = {0,       50000,   100000,   200000,   500000,   1000000,
+                                   2000000, 5000000, 10000000, 20000000, 50000000, 100000000};
 
 const std::vector<BigInt>& defaultBlades() {
-  static const std::vector<BigInt> blades = bigInts(kNewBladePrices);
+  static const std::vector<BigInt> blades(std::begin(kNewBladePrices), std::end(kNewBladePrices));
   return blades;
 }
 const std::vector<BigInt>& defaultJackpots() {

@@ -1,6 +1,7 @@
 #include "platform/AssetManifest.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -58,28 +59,59 @@ std::filesystem::path sourceTreeManifest() {
 
 }  // namespace
 
-std::vector<std::string> AssetManifest::expandRanges(std::string_view name) {
-  const auto open = name.find('{');
-  const auto close = open == std::string_view::npos ? open : name.find('}', open);
-  const auto dash = close == std::string_view::npos ? close : name.find('-', open);
-  if (close == std::string_view::npos || dash > close) return {std::string(name)};
+namespace {
+
+// The alternatives that one pair of braces stands for: "a|b|c", or the numbers of "3-7".
+// Empty when the text is neither (the braces are then kept as they are).
+std::vector<std::string> braceAlternatives(std::string_view inside) {
+  std::vector<std::string> alternatives;
+  if (inside.find('|') != std::string_view::npos) {
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = inside.find('|', start)) != std::string_view::npos;
+         start = bar + 1) {
+      alternatives.emplace_back(inside.substr(start, bar - start));
+    }
+    alternatives.emplace_back(inside.substr(start));
+    return alternatives;
+  }
+  const auto dash = inside.find('-', 1);  // a leading '-' is the sign of the first number
+  if (dash == std::string_view::npos) return {};
   int first = 0;
   int last = 0;
-  const std::string_view low = name.substr(open + 1, dash - open - 1);
-  const std::string_view high = name.substr(dash + 1, close - dash - 1);
+  const std::string_view low = inside.substr(0, dash);
+  const std::string_view high = inside.substr(dash + 1);
   const auto a = std::from_chars(low.data(), low.data() + low.size(), first);
   const auto b = std::from_chars(high.data(), high.data() + high.size(), last);
   if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != low.data() + low.size() ||
-      b.ptr != high.data() + high.size() || first > last || last - first > 100000) {
-    return {std::string(name)};
+      b.ptr != high.data() + high.size() || first > last) {
+    return {};
   }
+  if (static_cast<std::int64_t>(last) - first >=
+      static_cast<std::int64_t>(AssetManifest::kMaxExpanded)) {
+    return {std::string()};  // marks an expansion that is too large
+  }
+  for (int n = first; n <= last; ++n) alternatives.push_back(std::to_string(n));
+  return alternatives;
+}
+
+}  // namespace
+
+std::vector<std::string> AssetManifest::expandRanges(std::string_view name) {
+  const auto open = name.find('{');
+  const auto close = open == std::string_view::npos ? open : name.find('}', open);
+  if (close == std::string_view::npos) return {std::string(name)};
+  const std::vector<std::string> alternatives =
+      braceAlternatives(name.substr(open + 1, close - open - 1));
+  if (alternatives.empty()) return {std::string(name)};
+  if (alternatives.size() == 1 && alternatives[0].empty()) return {};
   const std::string head(name.substr(0, open));
   const std::vector<std::string> tails = expandRanges(name.substr(close + 1));
+  if (tails.empty() || tails.size() * alternatives.size() > kMaxExpanded) return {};
   std::vector<std::string> names;
-  names.reserve(tails.size() * static_cast<std::size_t>(last - first + 1));
-  // The first range varies slowest: card_0_0, card_0_1, ..., card_1_0.
-  for (int i = first; i <= last; ++i) {
-    for (const std::string& tail : tails) names.push_back(head + std::to_string(i) + tail);
+  names.reserve(tails.size() * alternatives.size());
+  // The first braces vary slowest: card_0_0, card_0_1, ..., card_1_0.
+  for (const std::string& alternative : alternatives) {
+    for (const std::string& tail : tails) names.push_back(head + alternative + tail);
   }
   return names;
 }
@@ -114,11 +146,15 @@ bool AssetManifest::loadText(std::string_view text) {
     Size size;
     bool ok = !rest.empty();
     if (ok && keyword == "picture" && (ok = splitSized(rest, name, size))) {
-      for (std::string& path : expandRanges(name)) pictures_[std::move(path)] = size;
+      std::vector<std::string> paths = expandRanges(name);
+      ok = !paths.empty();
+      for (std::string& path : paths) pictures_[std::move(path)] = size;
     } else if (ok && keyword == "sheet") {
       sheet = &sheets_[std::string(rest)];
     } else if (ok && keyword == "frame" && (ok = sheet && splitSized(rest, name, size))) {
-      for (std::string& frame : expandRanges(name)) sheet->push_back({std::move(frame), size});
+      std::vector<std::string> frames = expandRanges(name);
+      ok = !frames.empty();
+      for (std::string& frame : frames) sheet->push_back({std::move(frame), size});
     } else if (ok && keyword == "font") {
       fonts_.insert(std::string(rest));
     } else {

@@ -9,8 +9,9 @@
 //   sheet <path>
 //   frame <name> <width> <height>      a frame of the sheet above it
 //   font <path>
-// Paths may hold spaces. A name may hold numeric ranges such as card_{0-8}_{0-51}.png,
-// which stand for every combination of the numbers.
+// Paths may hold spaces. A name may hold braces that stand for several names: numeric
+// ranges such as card_{0-8}_{0-51}.png and alternatives such as title_{vi|en}.png; a name
+// stands for every combination.
 
 #include <cstddef>
 #include <filesystem>
@@ -54,8 +55,10 @@ class AssetManifest {
   // $QUORVAN_ASSET_MANIFEST, else $QUORVAN_SOURCE_DIR/assets/manifest.txt, else the
   // manifest of the source tree this library was built from.
   static std::filesystem::path defaultLocation();
-  // Expands the numeric ranges of a name, in increasing order.
+  // Expands the braces of a name, in order; empty when a name would
+  // stand for more than kMaxExpanded names.
   static std::vector<std::string> expandRanges(std::string_view name);
+  static constexpr std::size_t kMaxExpanded = 10000;
 
   static AssetManifest& shared();
 

@@ -28,6 +28,8 @@
 
 namespace platform {
 
+class Action;
+
 class Node : public Ref {
  public:
   static constexpr int kNoTag = -1;
@@ -130,6 +132,16 @@ class Node : public Ref {
   bool isScheduled(std::string_view key) const;
   void unscheduleAll();
 
+  // ---- Actions (see ActionManager). runAction returns the action that runs (a clone
+  // when the action already runs elsewhere), for stopAction.
+  Action* runAction(RefPtr<Action> action);
+  void stopAllActions();
+  void stopAction(const Action* action);
+  // Holds the node's actions only (its updates and schedules go on).
+  void pauseActions();
+  void resumeActions();
+  std::size_t numberOfRunningActions() const;
+
   // ---- Pause: freezes this node's actions, updates, schedules and touch listener (not
   // its children's); resume continues where it stopped.
   void pause() { paused_ = true; }
@@ -138,6 +150,11 @@ class Node : public Ref {
 
   // Drops the actions, updates, schedules and listeners of the node and its descendants.
   void cleanup();
+
+  // Calls fn for this node and its descendants in drawing order: children below z 0
+  // first, then the node, then the other children, each subtree the same way; a later
+  // node is drawn over an earlier one. Invisible subtrees are included.
+  void visitInDrawOrder(const std::function<void(Node&)>& fn);
 
   // For tests and a renderer: the kind of node and the picture it shows, if any.
   virtual std::string_view typeName() const { return "Node"; }

@@ -372,6 +372,10 @@ UserDefault& UserDefault::shared() {
 
 void UserDefault::install(std::unique_ptr<UserDefault> store) { installed() = std::move(store); }
 
+std::unique_ptr<UserDefault> UserDefault::openInDefaultFolder() {
+  return std::make_unique<UserDefault>(defaultFolder() / kFileName);
+}
+
 std::filesystem::path UserDefault::defaultFolder() {
   if (const char* dir = std::getenv("QUORVAN_DATA_DIR"); dir && *dir) return dir;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {

@@ -78,6 +78,8 @@ class UserDefault {
   static UserDefault& shared();
   // Replaces the shared store; the previous one is flushed and destroyed.
   static void install(std::unique_ptr<UserDefault> store);
+  // The application's store: the file kFileName in the per-user data folder.
+  static std::unique_ptr<UserDefault> openInDefaultFolder();
   // The per-user data folder: $QUORVAN_DATA_DIR, else $XDG_DATA_HOME/quorvan, else
   // $HOME/.local/share/quorvan, else the working folder.
   static std::filesystem::path defaultFolder();

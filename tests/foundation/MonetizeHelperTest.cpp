@@ -8,6 +8,7 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "platform/Director.h"
 #include "platform/HostBridge.h"
 #include "platform/MainThread.h"
 #include "tests/support/PlatformTest.h"
@@ -130,7 +131,8 @@ TEST_F(MonetizeHelperThreaded, HostCallbacksChangeNothingBeforeTheNextTick) {
   EXPECT_EQ(gs::RewardedAdsDelayTime, 30.0f);
   EXPECT_TRUE(store().entries().empty());
 
-  EXPECT_EQ(MainThread::runPosted(), 3u);
+  stepFrames(1);
+  EXPECT_EQ(MainThread::pendingCount(), 0u);
   EXPECT_EQ(gs::RewardedChip, BigInt(100000));
   EXPECT_EQ(gs::ShareRewardedChip, BigInt(1000000));
   EXPECT_EQ(gs::ShareIndex, 1);
@@ -147,6 +149,22 @@ TEST_F(MonetizeHelperThreaded, CallbacksFromManyThreadsAllArrive) {
   EXPECT_EQ(MainThread::runPosted(), 8u);
   EXPECT_EQ(gs::ShareIndex, 3);
   EXPECT_EQ(gs::ShareRewardedChip, BigInt(100000));
+}
+
+TEST_F(MonetizeHelperThreaded, CallbacksWaitWhileTheFrameLoopIsStopped) {
+  platform::Director::shared().stopAnimation();
+  fireFromHostThread("rewardedChipCPP");
+  fireFromHostThread("shareRewardedChipCPP");
+  stepFrames(5);
+  EXPECT_EQ(gs::RewardedChip, BigInt(0));
+  EXPECT_EQ(gs::ShareIndex, 0);
+  EXPECT_FALSE(store().contains("game_key_share_index"));
+
+  platform::Director::shared().startAnimation();
+  stepFrames(1);
+  EXPECT_EQ(gs::RewardedChip, BigInt(100000));
+  EXPECT_EQ(gs::ShareRewardedChip, BigInt(1000000));
+  EXPECT_EQ(store().getInt("game_key_share_index", -1), 1);
 }
 
 }  // namespace

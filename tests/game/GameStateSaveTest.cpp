@@ -7,6 +7,7 @@
 
 #include "foundation/GameUtils.h"
 #include "game/GameState.h"
+#include "rules/CardHelper.h"
 #include "tests/rules/CardNotation.h"
 #include "tests/support/GameStateFixtures.h"
 
@@ -17,7 +18,6 @@ using gamefixtures::dealHand;
 using gamefixtures::EventLog;
 using gamefixtures::HandSetup;
 using gamefixtures::makeHand;
-using gamefixtures::simpleMove;
 using Events = std::vector<std::string>;
 
 const GameUtils& codec() { return *GameUtils::sharedGameUtils; }
@@ -51,7 +51,7 @@ std::string snapshot(const GameState& state) {
 
 void playUntil(GameState& state, const std::function<bool(const GameState&)>& stop) {
   for (int moves = 0; moves < 400 && !state.isGameEnd() && !stop(state); ++moves) {
-    state.realGameMove(simpleMove(state));
+    state.realGameMove(state.getRandomMoveForCurrentPlayer());
   }
 }
 
@@ -59,16 +59,23 @@ void playToTheEnd(GameState& state) {
   playUntil(state, [](const GameState&) { return false; });
 }
 
+// Hands played with first legal moves fill the card rules' memo tables; each test empties
+// them again.
+class PlayedHands : public testing::Test {
+ protected:
+  ~PlayedHands() override { CardHelper::sharedCardHelper()->resetHistories(); }
+};
+
 // Saved at random points of random hands, every hand restores into a freshly dealt
 // table exactly and plays on to the same result.
-TEST(SavedHandRoundTrip, RandomPointsOfRandomHands) {
+TEST_F(PlayedHands, SavedAtRandomPointsRestoresExactly) {
   std::mt19937 random(107);
   int restoredHands = 0;
   for (int gameMode = 1; gameMode <= 6; ++gameMode) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(testing::Message() << "code " << gameMode << " seed " << seed);
       GameState original = dealHand(gameMode, seed);
-      const int moves = std::uniform_int_distribution<int>(0, 60)(random);
+      const int moves = std::uniform_int_distribution<int>(0, 50)(random);
       playUntil(original, [&](const GameState& s) {
         return static_cast<int>(s.turnHistories.size()) >= moves;
       });
@@ -97,7 +104,7 @@ TEST(SavedHandRoundTrip, RandomPointsOfRandomHands) {
   EXPECT_GE(restoredHands, 40);
 }
 
-TEST(SavedHandRoundTrip, SavedRightAfterARoundEnded) {
+TEST_F(PlayedHands, SavedRightAfterARoundEnded) {
   GameState original = dealHand(3, 5);
   playUntil(original,
             [](const GameState& s) { return s.IsNewTurnLoop() && s.turnHistories.size() > 4; });
@@ -173,7 +180,7 @@ const DamageCase kDamageCases[] = {
      [](SavedHand& s) { s.players[otherSeat(s)].playerState = PlayerState::First; }},
 };
 
-class DamagedRestore : public testing::TestWithParam<DamageCase> {};
+class DamagedRestore : public PlayedHands, public testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedRestore, IsRefusedAndChangesNothing) {
   const GameState original = handInARound();

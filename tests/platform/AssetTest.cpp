@@ -22,7 +22,10 @@ TEST_F(AssetTest, ManifestReadsEntriesRangesAndNamesWithSpaces) {
                         "frame table_icon_{0-2}.png 200.5 120\n"
                         "sheet cards/card_0.plist\n"
                         "frame card_{0-1}_{0-2}.png 100 140\n"
+                        "picture settings/settings_title_{vi|en}.png 400 60\n"
                         "font fonts/times.ttf\n"));
+  EXPECT_TRUE(manifest.hasPicture("settings/settings_title_vi.png"));
+  EXPECT_TRUE(manifest.hasPicture("settings/settings_title_en.png"));
   EXPECT_EQ(manifest.pictureSize("tables/inner_table_size.png"), Size(900, 420));
   EXPECT_TRUE(manifest.hasPicture("table_7.png"));
   EXPECT_FALSE(manifest.hasPicture("table_8.png"));
@@ -40,12 +43,13 @@ TEST_F(AssetTest, ManifestReadsEntriesRangesAndNamesWithSpaces) {
 TEST_F(AssetTest, MalformedManifestLinesAreSkippedAndReported) {
   AssetManifest manifest;
   EXPECT_FALSE(
-      manifest.loadText("frame orphan.png 1 1\n"   // no sheet above it
-                        "picture nosize.png\n"     // no size
-                        "picture bad.png 10 -3\n"  // negative size
-                        "texture what.png 1 1\n"   // unknown keyword
+      manifest.loadText("frame orphan.png 1 1\n"                    // no sheet above it
+                        "picture nosize.png\n"                      // no size
+                        "picture bad.png 10 -3\n"                   // negative size
+                        "texture what.png 1 1\n"                    // unknown keyword
+                        "picture huge_{0-9999}_{0-9999}.png 1 1\n"  // too many names
                         "picture good.png 10 20\n"));
-  EXPECT_EQ(Log::count("asset manifest: malformed line"), 4u);
+  EXPECT_EQ(Log::count("asset manifest: malformed line"), 5u);
   EXPECT_EQ(manifest.pictureCount(), 1u);
 }
 
@@ -56,6 +60,79 @@ TEST_F(AssetTest, TheRepositoryManifestLoadsCleanWithTheStartupSheets) {
   EXPECT_TRUE(manifest.hasSheet("tables scene/table_icon.plist"));
   EXPECT_TRUE(manifest.hasSheet("gamestate/granade.plist"));
   EXPECT_TRUE(manifest.hasFont("fonts/times.ttf"));
+}
+
+TEST_F(AssetTest, TheRepositoryManifestHoldsWhatTheScreensName) {
+  // Every sheet of the start-up loader, loaded through the bucket search paths.
+  FileUtils::shared().setSearchPaths({"medium", "shared"});
+  SpriteFrameCache& cache = SpriteFrameCache::shared();
+  const std::size_t sheetsWithFrames[] = {
+      cache.addSpriteFramesWithFile("cards/card_8.plist"),
+      cache.addSpriteFramesWithFile("tables scene/table_icon.plist"),
+  };
+  EXPECT_EQ(sheetsWithFrames[0], 52u);
+  EXPECT_EQ(sheetsWithFrames[1], 8u);
+  for (const char* sheet : {"fireworks/firework_0.plist",
+                            "background/background.plist",
+                            "blades/blade.plist",
+                            "cardbacks/card_back.plist",
+                            "players/player_avatar.plist",
+                            "tables/gameplay_table_0.plist",
+                            "tables/gameplay_table_1.plist",
+                            "tables/gameplay_table_2.plist",
+                            "chest/chest.plist",
+                            "chest/coin.plist",
+                            "gamestate/gamestate.plist",
+                            "gamestate/coinanimation.plist",
+                            "gamestate/blast.plist",
+                            "morechip/morechip.plist",
+                            "loading/loading.plist",
+                            "surrender/surrender.plist",
+                            "gamestate/bladeparticles.plist",
+                            "gamestate/granade.plist",
+                            "gamestate/gunshot.plist",
+                            "gamestate/rocket.plist",
+                            "smoke/bombsmoke.plist"}) {
+    cache.addSpriteFramesWithFile(sheet);
+  }
+  for (const char* frame : {"card_8_51.png",
+                            "card_back_7.png",
+                            "avatar_0_0.png",
+                            "gamebkgr_0.png",
+                            "table_7.png",
+                            "blade_tile_11.png",
+                            "table_icon_7.png",
+                            "chest-4.png",
+                            "coin-9.png",
+                            "clock_16.png",
+                            "bomb_smoke_29.png",
+                            "granade_explose_6.png",
+                            "gun_9.png",
+                            "rocket_explose_8.png",
+                            "bladeparticle_hoadao_17.png",
+                            "white_flag_9.png",
+                            "game_state_pass_en.png",
+                            "payment_machine_screen_vi.png",
+                            "gm_pv_table_en.png",
+                            "morechipcontent_en.png",
+                            "loading_text_en_2.png",
+                            "doublechip/chip_x2_anim_10.png",
+                            "player_info_bkgr.png"}) {
+    EXPECT_TRUE(cache.hasSpriteFrame(frame)) << frame;
+  }
+  // The sizes the table's layout is computed from agree.
+  EXPECT_EQ(cache.spriteFrameByName("card_back_0.png")->size(),
+            cache.spriteFrameByName("card_8_0.png")->size());
+  for (const char* file :
+       {"tables/inner_table_size.png", "players/avatar_29.png", "loading/loading_logo.png",
+        "gamestate/result_win_vi.png", "options/btn_start_active_en.png",
+        "tables scene/table_item_bkgr.png", "sharescene/share_content_2_en.png",
+        "buttons/btn_pass_dissable_vi.png", "bomb_background.png"}) {
+    EXPECT_FALSE(FileUtils::shared().fullPathForPicture(file).empty()) << file;
+  }
+  EXPECT_EQ(FileUtils::shared().pictureSize("options/slider_yellow.png")->width,
+            FileUtils::shared().pictureSize("options/slider_background.png")->width);
+  EXPECT_EQ(Log::count("missing asset"), 0u);
 }
 
 TEST_F(AssetTest, PicturesAreFoundThroughTheSearchPathsInOrder) {

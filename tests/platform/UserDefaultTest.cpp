@@ -303,6 +303,13 @@ TEST_F(UserDefaultCrashTest, AKillAtAnUnplannedMomentLeavesAWholeFile) {
   EXPECT_EQ(reread.entries(), version(v[0]));
 }
 
+TEST_F(UserDefaultTest, TheApplicationStoreLiesInTheConfiguredDataFolder) {
+  ::setenv("QUORVAN_DATA_DIR", (folder / "data").c_str(), 1);
+  auto store = UserDefault::openInDefaultFolder();
+  ::unsetenv("QUORVAN_DATA_DIR");
+  EXPECT_EQ(store->file(), folder / "data" / UserDefault::kFileName);
+}
+
 TEST_F(UserDefaultTest, SharedStoreIsReplaceable) {
   auto fileStore = std::make_unique<UserDefault>(storeFile());
   UserDefault* raw = fileStore.get();

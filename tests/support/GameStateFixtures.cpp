@@ -1,9 +1,6 @@
 #include "tests/support/GameStateFixtures.h"
 
-#include <algorithm>
-
 #include "foundation/GameUtils.h"
-#include "rules/CardHelper.h"
 
 namespace gamefixtures {
 
@@ -33,44 +30,11 @@ GameState makeHand(const HandSetup& setup) {
 }
 
 GameState dealHand(int gameMode, std::uint32_t seed) {
+  GameState::setShuffleSource([seed](DeckOfCards& deck) { deck.shuffleDeckOfCards(seed); });
   GameState state;
-  state.gameMode = gameMode;
-  state.deck.setDeckMode(0);
-  state.deck.shuffleDeckOfCards(seed);
-  const bool twoSeats = gameMode % 2 == 0;
-  state.players.assign(4, Player{});
-  int block = 0;
-  for (int seat = 0; seat < 4; ++seat) {
-    Player& player = state.players[seat];
-    player.seatIndex = seat;
-    if (twoSeats && seat % 2 == 1) {
-      player.playerState = PlayerState::NotSeated;
-      continue;
-    }
-    player.cards = state.deck.getQuorvanHandForPlayer(block++);
-  }
-  state.mandatoryCard = 51;
-  for (int seat = 0; seat < 4; ++seat) {
-    for (const int card : state.players[seat].cards) {
-      if (card < state.mandatoryCard) {
-        state.mandatoryCard = card;
-        state.currentPlayerTurn = seat;
-      }
-    }
-  }
+  state.NewGame(gameMode, 0, false, true);
+  GameState::setShuffleSource({});
   return state;
-}
-
-std::vector<int> simpleMove(const GameState& state) {
-  const std::vector<int>& hand = state.players[state.currentPlayerTurn].cards;
-  const std::vector<int>& table = state.currentTableCards;
-  if (table.empty()) return {hand.front()};
-  if (table.size() == 1) {
-    for (const int card : hand) {
-      if (CardHelper::sharedCardHelper()->IsValidBeatCard(table, {card})) return {card};
-    }
-  }
-  return {};
 }
 
 void EventLog::bind(GameState& state) {

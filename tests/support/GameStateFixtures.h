@@ -1,8 +1,7 @@
 #pragma once
 
 // Game states for tests: a hand in progress described field by field and set up through
-// the save setters, a seeded deal, a simple legal move policy that needs no move lists,
-// and a recorder of the ten events.
+// the save setters, a seeded deal, and a recorder of the ten events.
 
 #include <array>
 #include <cstdint>
@@ -33,14 +32,8 @@ struct HandSetup {
 // A live-like state of the hand described; events unbound.
 GameState makeHand(const HandSetup& setup);
 
-// The first hand of a table dealt from a seeded shuffle: 13 cards per seated seat, the
-// holder of the lowest card moves first and must play it.
+// The first hand of a table (52 cards, hands as dealt) from a seeded shuffle.
 GameState dealHand(int gameMode, std::uint32_t seed);
-
-// A legal move of the seat to move that needs no move lists: it leads its lowest card
-// (the mandatory card when there is one), beats a single with its lowest higher single,
-// and passes otherwise.
-std::vector<int> simpleMove(const GameState& state);
 
 // Records every event as a short text: "newTurn seat=1 table=2", "first 0", "bomb 3 5 2",
 // "finished", ...

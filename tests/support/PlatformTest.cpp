@@ -1,5 +1,6 @@
 #include "tests/support/PlatformTest.h"
 
+#include "platform/ActionManager.h"
 #include "platform/AssetManifest.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
@@ -19,6 +20,8 @@ namespace platform::testing {
 void resetPlatformServices() {
   Director& director = Director::shared();
   director.reset();
+  ActionManager::shared().clear();
+  director.setActionService(&ActionManager::shared());
   auto view = std::make_unique<View>("", View::kDefaultFrameSize);
   view->setDesignResolutionSize(1280, 768, ResolutionPolicy::FixedHeight);
   director.setView(std::move(view));
@@ -43,7 +46,10 @@ void resetPlatformServices() {
 PlatformTest::PlatformTest() { resetPlatformServices(); }
 
 void PlatformTest::stepFrames(int count, double dt) {
-  for (int i = 0; i < count; ++i) Director::shared().step(dt);
+  for (int i = 0; i < count; ++i) {
+    clock.advanceSeconds(dt);
+    Director::shared().step(dt);
+  }
 }
 
 PlatformTest::~PlatformTest() { resetPlatformServices(); }

@@ -22,7 +22,8 @@ class PlatformTest : public ::testing::Test {
   ~PlatformTest() override;
 
   UserDefault& store() { return UserDefault::shared(); }
-  // Steps the frame loop count times by dt seconds.
+  // Steps the frame loop count times by dt seconds, moving the manual clock forward by dt
+  // before each tick.
   void stepFrames(int count, double dt = 1.0 / 60.0);
 
   ManualClock clock;
