@@ -268,6 +268,31 @@ TEST_F(SearchDriver, ASearchedMoveReturnsWhenItsBudgetIsSpent) {
   EXPECT_EQ(sleeps, 0);
 }
 
+TEST_F(SearchDriver, AnIterationLimitReplacesTheBudget) {
+  GameState live =
+      Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
+  live.thinkTime = 6.0f;
+  search.setIterationLimit(30);
+  const CardSet move = Decide(live);
+  EXPECT_EQ(search.getLastMoveReport().iterations, 30);
+  EXPECT_EQ(clockReads, 1);
+  EXPECT_TRUE(live.isAccurateMove(move));
+}
+
+TEST_F(SearchDriver, AFullTreeWaitsOutTheBudgetAsleep) {
+  GameState live =
+      Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
+  live.thinkTime = 0.125f;
+  search.setTreeByteCap(1);  // the root alone fills it
+  std::int64_t elapsed = 0;
+  const CardSet move = Decide(live, &elapsed);
+  EXPECT_EQ(search.getLastMoveReport().iterations, 0);
+  EXPECT_GE(elapsed, 125);
+  EXPECT_LE(elapsed, 130);
+  EXPECT_EQ(sleeps, 25);
+  EXPECT_TRUE(live.isAccurateMove(move));
+}
+
 struct WaitCase {
   const char* name;
   float thinkTime;
