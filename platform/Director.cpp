@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
@@ -31,7 +32,15 @@ Director& Director::shared() {
 
 Director* Director::existing() { return alive; }
 
-Director::Director() { alive = this; }
+Director::Director() {
+  // The services that nodes may use while the director releases its scenes at exit must
+  // outlive it: statics made before the director are destroyed after it.
+  Log::count("");
+  MainThread::pendingCount();
+  UserDefault::shared();
+  AudioEngine::shared();
+  alive = this;
+}
 
 Director::~Director() {
   purgeScenes();

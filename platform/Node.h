@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,14 @@ class Node : public Ref {
   static constexpr int kNoTag = -1;
 
   static RefPtr<Node> create() { return makeRef<Node>(); }
+  // Constructs a node of type T without throwing and runs its init(); null when either
+  // fails.
+  template <typename T, typename... Args>
+  static RefPtr<T> createInitialized(Args&&... args) {
+    RefPtr<T> node(new (std::nothrow) T(std::forward<Args>(args)...));
+    if (!node || !node->init()) return nullptr;
+    return node;
+  }
   Node();
   ~Node() override;
 
@@ -58,6 +67,10 @@ class Node : public Ref {
   Vec2 position() const { return position_; }
   void setPosition(Vec2 position) { position_ = position; }
   void setPosition(float x, float y) { position_ = {x, y}; }
+  float positionX() const { return position_.x; }
+  float positionY() const { return position_.y; }
+  void setPositionX(float x) { position_.x = x; }
+  void setPositionY(float y) { position_.y = y; }
   // Normalised: (0, 0) lower left, (1, 1) upper right.
   Vec2 anchorPoint() const { return anchor_; }
   void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
@@ -115,6 +128,8 @@ class Node : public Ref {
   Rect boundingBox() const;
 
   // ---- Lifecycle.
+  // The initialisation hook run by createInitialized; false means the node is unusable.
+  virtual bool init() { return true; }
   bool isRunning() const { return running_; }
   bool isBuilt() const { return built_; }
 

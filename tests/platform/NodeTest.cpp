@@ -168,6 +168,18 @@ TEST_F(NodeTest, LifecycleFollowsTheRunningScene) {
   EXPECT_EQ(journal, (RecordingNode::Journal{"enter:panel", "enter:late"}));
 }
 
+TEST_F(NodeTest, CreateInitializedGivesNullWhenInitFails) {
+  struct Picky : Node {
+    explicit Picky(bool ok) : ok_(ok) {}
+    bool init() override { return ok_; }
+    bool ok_;
+  };
+  const std::size_t before = Node::liveCount();
+  EXPECT_TRUE(Node::createInitialized<Picky>(true));
+  EXPECT_FALSE(Node::createInitialized<Picky>(false));
+  EXPECT_EQ(Node::liveCount(), before);  // the half-made node is gone
+}
+
 TEST_F(NodeTest, NodesLiveWhileReferencedAndTheCounterSeesLeaks) {
   const std::size_t before = Node::liveCount();
   auto journalPtr = RecordingNode::newJournal();
