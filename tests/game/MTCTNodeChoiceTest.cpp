@@ -317,6 +317,9 @@ TEST_F(MTCTNodeChoiceTest, StalePointOfWinPosition) {
 }
 
 TEST_F(MTCTNodeChoiceTest, LossAndControl) {
+  // The four 8s lead, most visited and never won; the ace has the best point of win.
+  const std::vector<Entry> kLostBomb = {
+      {"8s 8c 8d 8h", 40, 0}, {"Js", 10, 5}, {"Qc Qd", 10, 5}, {"Ah", 10, 5, 3}, {"2c", 10, 5}};
   Check({
       // 1 of 40 is 0.025 in double precision, below the single-precision 0.025.
       {.name = "12.1: a lost position takes the least bad worst result",
@@ -327,19 +330,11 @@ TEST_F(MTCTNodeChoiceTest, LossAndControl) {
        .table = "3s"},
       {.name = "12.2: a lost leading bomb gives way to the best point of win",
        .hand = kLeadHand,
-       .entries = {{"8s 8c 8d 8h", 40, 0},
-                   {"Js", 10, 5},
-                   {"Qc Qd", 10, 5},
-                   {"Ah", 10, 5, 3},
-                   {"2c", 10, 5}},
+       .entries = kLostBomb,
        .expected = "Ah"},
       {.name = "12.2: with an opponent on two cards the lost bomb is played",
        .hand = kLeadHand,
-       .entries = {{"8s 8c 8d 8h", 40, 0},
-                   {"Js", 10, 5},
-                   {"Qc Qd", 10, 5},
-                   {"Ah", 10, 5, 3},
-                   {"2c", 10, 5}},
+       .entries = kLostBomb,
        .expected = "8s 8c 8d 8h",
        .opponents = {"4c 5d 6h Td Kd Kh", "", "4d 5c", "4h 5h 6c 9h Jd As"}},
   });
