@@ -93,6 +93,10 @@ class MTCTNodeChoiceTest : public ::testing::Test {
   }
 };
 
+// Seat 2 holds two cards.
+const std::array<std::string, 4> kTwoCardsLeft = {"4c 5d 6h Td Kd Kh", "", "4d 5c",
+                                                  "4h 5h 6c 9h Jd As"};
+
 // A leading hand with a four of a kind and no low single: with nothing else to decide, the
 // most visited move, the jack, is played.
 constexpr const char* kLeadHand = "8s 8c 8d 8h Js Qc Qd Ah 2c";
@@ -208,6 +212,22 @@ TEST_F(MTCTNodeChoiceTest, Proposal) {
       lead("the later of two equal moves is the proposal",
            {{"Js", 40, 20}, {"Qc Qd", 20, 2}, {"Ah", 10, 5}, {"2c", 10, 5}, {"Qc Qd", 20, 10}},
            "Qc Qd", "Qc Qd"),
+      {.name = "6.5: against an opponent on two cards a pair proposal gives way to a single move",
+       .hand = kLeadHand,
+       .entries = kLeadEntries,
+       .expected = "Js",
+       .pattern = "Qc Qd",
+       .opponents = kTwoCardsLeft},
+      {.name = "6.5: when the most visited is a pair, the first sure single is played",
+       .hand = kLeadHand,
+       .entries = {{"Js", 10, 5},
+                   {"Qc Qd", 40, 20},
+                   {"Ah", 10, 10},
+                   {"2c", 10, 5},
+                   {"8s 8c 8d 8h", 10, 5}},
+       .expected = "Ah",
+       .pattern = "Qc Qd",
+       .opponents = kTwoCardsLeft},
   });
 }
 
@@ -278,6 +298,21 @@ TEST_F(MTCTNodeChoiceTest, WinRateBands) {
         .table = "3s",
         .gameMode = 1};
   };
+  // Leading with the 2 most visited in the upper half at 0.8: the scheme C, in the card
+  // count, drops the 2 and the bomb and judges the jack, the pair and the ace.
+  const auto schemeC = [](const char* name, int gameMode, int jack, int pair, int ace,
+                          const char* expected, const char* pattern = "", int aceWins = 10) {
+    return Case{.name = name,
+                .hand = kLeadHand,
+                .entries = {{"Js", jack, 5},
+                            {"Qc Qd", pair, 5},
+                            {"Ah", ace, aceWins},
+                            {"2c", 40, 32},
+                            {"8s 8c 8d 8h", 10, 5}},
+                .expected = expected,
+                .pattern = pattern,
+                .gameMode = gameMode};
+  };
   Check({
       schemeA("A: an earlier move with exactly 0.75 of the visits", 30, 10, "Js"),
       schemeA("A: an earlier move just below 0.75", 29, 10, "Kc"),
@@ -299,6 +334,17 @@ TEST_F(MTCTNodeChoiceTest, WinRateBands) {
                    {"Ah", 10, 5},
                    {"2c", 40, 24},
                    {"8s 8c 8d 8h", 10, 5}},
+       .expected = "Qs",
+       .pattern = "Qs"},
+      schemeC("C: an earlier move in the first half of the shortened list", 3, 10, 30, 10, "Qc Qd"),
+      schemeC("C: the most visited of the first half with three quarters", 3, 30, 10, 35, "Js"),
+      schemeC("C: without, the proposal", 3, 29, 10, 35, "Qs", "Qs"),
+      schemeC("C: without a proposal, a sure later move", 3, 29, 10, 35, "Js", "", 35),
+      schemeC("C: and without that, the kept move", 3, 29, 10, 35, "2c", "", 34),
+      schemeC("gameMode 5: the most visited of the first half", 5, 10, 30, 35, "Qc Qd"),
+      {.name = "a leading move that always won, past t, returns the proposal",
+       .hand = "7s 7c 7d 7h 9s Js Kc Ah",
+       .entries = {{"9s", 10, 5}, {"Js", 20, 10}, {"Kc", 10, 5, 5}, {"Ah", 50, 50}},
        .expected = "Qs",
        .pattern = "Qs"},
   });
@@ -336,7 +382,15 @@ TEST_F(MTCTNodeChoiceTest, LossAndControl) {
        .hand = kLeadHand,
        .entries = kLostBomb,
        .expected = "8s 8c 8d 8h",
-       .opponents = {"4c 5d 6h Td Kd Kh", "", "4d 5c", "4h 5h 6c 9h Jd As"}},
+       .opponents = kTwoCardsLeft},
+      {.name = "12.3: a leading bomb nobody beats that leaves no playable set gives way",
+       .hand = kLeadHand,
+       .entries = {{"8s 8c 8d 8h", 40, 20},
+                   {"Js", 10, 5},
+                   {"Qc Qd", 30, 10},
+                   {"Ah", 10, 5},
+                   {"2c", 10, 5}},
+       .expected = "Qc Qd"},
   });
 }
 
