@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -430,6 +433,70 @@ TEST_F(MTCTNodeChoiceTest, LowCardsFirst) {
           .entries = {{"9s", 10, 5}, {"Js", 20, 10}, {"Kc", 40, 20}, {"Ah", 10, 5}, {"", 5, 2}},
           .expected = "Js",
           .table = "3s"}});
+}
+
+}  // namespace
+
+namespace {
+
+CardSet RandomSubset(std::mt19937& random, CardSet cards) {
+  std::shuffle(cards.begin(), cards.end(), random);
+  cards.resize(std::uniform_int_distribution<std::size_t>(1, cards.size())(random));
+  std::sort(cards.begin(), cards.end());
+  return cards;
+}
+
+// Random positions, legal moves and counters: the choice returns one of the moves it may
+// return and keeps every move with its child, whatever the numbers.
+TEST_F(MTCTNodeChoiceTest, RandomRootsReturnAnAllowedMove) {
+  CardHelper& helper = *CardHelper::sharedCardHelper();
+  std::mt19937 random(20261226);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), random);
+    const int gameMode = std::array{1, 3, 5}[round % 3];
+    GameState state = SeatedState(gameMode, {"", "", "", ""}, kSeat);
+    state.simulatePlayer = kSeat;
+    for (int seat = 0; seat < 4; ++seat) {
+      state.players[seat].cards =
+          RandomSubset(random, CardSet(deck.begin() + 13 * seat, deck.begin() + 13 * (seat + 1)));
+      if (seat != kSeat && random() % 4 == 0) state.players[seat].playerState = PlayerState::Passed;
+    }
+    if (random() % 2 == 0) {
+      const MoveList leads = helper.GetAllMoves(0, state.players[0].cards, true, false);
+      state.currentTableCards = leads[random() % leads.size()];
+    }
+    const MoveList moves = state.getAllLegalMoves();
+    std::vector<MTCTNode::Statistics> statistics(moves.size());
+    for (MTCTNode::Statistics& counters : statistics) {
+      counters.realPlayed = static_cast<int>(random() % 41);
+      counters.winCount =
+          counters.realPlayed == 0 ? 0 : static_cast<int>(random() % (counters.realPlayed + 1));
+      counters.maxPointOfWin = static_cast<int>(random() % 4);
+      counters.minPointOfLoss = -static_cast<int>(random() % 4);
+    }
+    CardSet pattern;
+    if (!moves.empty() && random() % 3 != 0) pattern = moves[random() % moves.size()];
+
+    MoveList allowed = moves;
+    allowed.push_back(pattern);
+    allowed.emplace_back();
+    allowed.push_back(state.getMachineSmartMinFragmentMove());
+    CardSet rest = state.players[kSeat].cards;
+    helper.removeCards(rest, pattern);
+    for (const CardSet& bomb : helper.getAllBombs(rest)) allowed.push_back(bomb);
+
+    std::unique_ptr<MTCTNode> root = MTCTNode::makeRoot(state, moves, statistics);
+    const CardSet chosen = root->getBestMove(pattern, random() % 2 == 0);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), chosen), allowed.end())
+        << "round " << round;
+    ASSERT_EQ(root->getChildCount(), root->getLegalMoves().size());
+    for (std::size_t i = 0; i < root->getChildCount(); ++i) {
+      EXPECT_EQ(root->getChild(i)->getState().pathMoves.back().cards, root->getLegalMoves()[i]);
+    }
+    helper.resetHistories();
+  }
 }
 
 }  // namespace
