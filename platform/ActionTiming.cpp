@@ -35,10 +35,17 @@ double longestDuration(const ActionList& actions) {
 
 RefPtr<Delay> Delay::create(double duration) { return RefPtr<Delay>(new Delay(duration)); }
 
-// ---- Sequence
-
-Sequence::Sequence(ActionList actions, double duration)
+ActionGroup::ActionGroup(ActionList actions, double duration)
     : Action(duration), actions_(std::move(actions)) {}
+
+void ActionGroup::stop() {
+  for (const RefPtr<Action>& a : actions_) {
+    if (a->isRunning()) a->stop();
+  }
+  Action::stop();
+}
+
+// ---- Sequence
 
 RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<Action>> actions) {
   return create(ActionList(actions));
@@ -80,17 +87,10 @@ Action::Progress Sequence::advance(double dt, const ActionStep& step) {
   return {true, left};
 }
 
-void Sequence::stop() {
-  for (const RefPtr<Action>& a : actions_) {
-    if (a->isRunning()) a->stop();
-  }
-  Action::stop();
-}
-
 // ---- Spawn
 
 Spawn::Spawn(ActionList actions, double duration)
-    : Action(duration), actions_(std::move(actions)), done_(actions_.size(), false) {}
+    : ActionGroup(std::move(actions), duration), done_(actions_.size(), false) {}
 
 RefPtr<Spawn> Spawn::create(std::initializer_list<RefPtr<Action>> actions) {
   return create(ActionList(actions));
@@ -120,13 +120,6 @@ Action::Progress Spawn::advance(double dt, const ActionStep& step) {
   }
   if (std::find(done_.begin(), done_.end(), false) != done_.end()) return {};
   return {true, elapsed_ - duration()};
-}
-
-void Spawn::stop() {
-  for (const RefPtr<Action>& a : actions_) {
-    if (a->isRunning()) a->stop();
-  }
-  Action::stop();
 }
 
 // ---- Repeat

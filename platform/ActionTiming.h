@@ -26,36 +26,42 @@ class Delay : public TimedAction {
 
 using ActionList = std::vector<RefPtr<Action>>;
 
-// The children one after the other; duration the sum of theirs. Null children are left out.
-class Sequence : public Action {
+// A composite of several children (null children are left out); stopping it stops them.
+class ActionGroup : public Action {
+ public:
+  void stop() override;
+
+ protected:
+  ActionGroup(ActionList actions, double duration);
+  ActionList actions_;
+};
+
+// The children one after the other; duration the sum of theirs.
+class Sequence : public ActionGroup {
  public:
   static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
   static RefPtr<Sequence> create(ActionList actions);
   RefPtr<Action> clone() const override;
   void start(Node& target) override;
   Progress advance(double dt, const ActionStep& step) override;
-  void stop() override;
 
  private:
-  explicit Sequence(ActionList actions, double duration);
-  ActionList actions_;
+  using ActionGroup::ActionGroup;
   std::size_t current_ = 0;
   bool currentStarted_ = false;
 };
 
-// The children together; duration that of the longest. Null children are left out.
-class Spawn : public Action {
+// The children together; duration that of the longest.
+class Spawn : public ActionGroup {
  public:
   static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions);
   static RefPtr<Spawn> create(ActionList actions);
   RefPtr<Action> clone() const override;
   void start(Node& target) override;
   Progress advance(double dt, const ActionStep& step) override;
-  void stop() override;
 
  private:
-  explicit Spawn(ActionList actions, double duration);
-  ActionList actions_;
+  Spawn(ActionList actions, double duration);
   std::vector<bool> done_;
   double elapsed_ = 0;
 };

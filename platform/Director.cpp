@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TickCounter.h"
 #include "platform/UserDefault.h"
@@ -100,7 +101,7 @@ bool Director::step(double dt) {
   ++ticks_;
   inTick_ = true;
   MainThread::runPosted();
-  if (actionService_) actionService_->tick(static_cast<float>(dt));
+  if (actionService_) actionService_->tick(dt);
   scheduler_.runUpdates(dt);
   scheduler_.runSchedules(dt);
   if (endRequested_) {
@@ -108,6 +109,8 @@ bool Director::step(double dt) {
     ended_ = true;
   } else {
     advanceSceneChange(dt);
+    if (outgoing_) Renderer::shared().render(*outgoing_);
+    if (running_) Renderer::shared().render(*running_);
   }
   UserDefault::shared().flush();
   inTick_ = false;

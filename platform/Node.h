@@ -30,6 +30,7 @@
 namespace platform {
 
 class Action;
+class Renderer;
 
 class Node : public Ref {
  public:
@@ -170,6 +171,10 @@ class Node : public Ref {
   // first, then the node, then the other children, each subtree the same way; a later
   // node is drawn over an earlier one. Invisible subtrees are included.
   void visitInDrawOrder(const std::function<void(Node&)>& fn);
+
+  // Called by the renderer for each shown node in draw order, with the node-to-world
+  // transform; a node with its own drawing queues its commands here.
+  virtual void draw(Renderer&, const AffineTransform&) {}
 
   // For tests and a renderer: the kind of node and the picture it shows, if any.
   virtual std::string_view typeName() const { return "Node"; }

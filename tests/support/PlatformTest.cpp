@@ -6,10 +6,12 @@
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostBridge.h"
+#include "platform/InputDispatcher.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
 #include "platform/RandomEngine.h"
+#include "platform/Renderer.h"
 #include "platform/SpriteFrameCache.h"
 #include "platform/TextureKey.h"
 #include "platform/TickCounter.h"
@@ -20,6 +22,8 @@ namespace platform::testing {
 void resetPlatformServices() {
   Director& director = Director::shared();
   director.reset();
+  InputDispatcher::shared().reset();
+  Renderer::shared().reset();
   ActionManager::shared().clear();
   director.setActionService(&ActionManager::shared());
   auto view = std::make_unique<View>("", View::kDefaultFrameSize);
