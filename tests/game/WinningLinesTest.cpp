@@ -163,65 +163,44 @@ TEST_F(WinningLinesTest, ATripleRemovesThePairOfItsRank) {
   EXPECT_TRUE(fromRealWin);
 }
 
-TEST_F(WinningLinesTest, LongStraightsOverShortOnes) {
+TEST_F(WinningLinesTest, CandidatesOfTwoRealWins) {
+  // Two real-win lines against an opponent that never beats: one plays a, b, last in that
+  // order, the other b, a, last. Every candidate leaves a two-move finish.
   struct Case {
     const char* name;
     const char* seatHand;
-    const char* longRun;
-    const char* shortRun;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"a short straight inside the long one", "5s 6s 7s 8s 9s 6c 7c 8c 2h", "5s 6s 7s 8s 9s",
-       "6c 7c 8c", "5s 6s 7s 8s 9s"},
-      {"a short straight above the long one", "5s 6s 7s 8s 9s 8c 9c Tc 2h", "5s 6s 7s 8s 9s",
-       "8c 9c Tc", "5s 6s 7s 8s 9s"},
-      // Below the long one it stays, and its lower top card makes it the choice.
-      {"a short straight below the long one", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "6c 7c 8c 9c Tc",
-       "3s 4s 5s", "3s 4s 5s"},
-  };
-  for (const Case& c : cases) {
-    const GameState state = Leading(c.seatHand, "3h 4h");
-    const std::vector<std::vector<Turn>> lines = {PassedLine({c.longRun, c.shortRun, "2h"}),
-                                                  PassedLine({c.shortRun, c.longRun, "2h"})};
-    bool fromRealWin = true;
-    EXPECT_EQ(state.bestWinBackPropagation(lines, fromRealWin), Hand(c.expected)) << c.name;
-    CardHelper::sharedCardHelper()->resetHistories();
-  }
-}
-
-TEST_F(WinningLinesTest, LeadingWithABombInHandTakesTheLongerStraight) {
-  struct Case {
-    const char* name;
-    const char* seatHand;
+    const char* a;
+    const char* b;
     const char* last;
     const char* expected;
   };
   const Case cases[] = {
-      {"with a four of a kind", "3s 4s 5s 6c 7c 8c 9c Tc Ks Kc Kd Kh", "Ks Kc Kd Kh",
+      {"a short straight inside the long one", "5s 6s 7s 8s 9s 6c 7c 8c 2h", "5s 6s 7s 8s 9s",
+       "6c 7c 8c", "2h", "5s 6s 7s 8s 9s"},
+      {"a short straight above the long one", "5s 6s 7s 8s 9s 8c 9c Tc 2h", "5s 6s 7s 8s 9s",
+       "8c 9c Tc", "2h", "5s 6s 7s 8s 9s"},
+      // Below the long one it stays, and its lower top card makes it the choice.
+      {"a short straight below the long one", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "6c 7c 8c 9c Tc",
+       "3s 4s 5s", "2h", "3s 4s 5s"},
+      {"leading with a four of a kind takes the longer straight",
+       "3s 4s 5s 6c 7c 8c 9c Tc Ks Kc Kd Kh", "3s 4s 5s", "6c 7c 8c 9c Tc", "Ks Kc Kd Kh",
        "6c 7c 8c 9c Tc"},
-      {"without a bomb", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "2h", "3s 4s 5s"},
+      {"leading without a bomb the lower top card", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "3s 4s 5s",
+       "6c 7c 8c 9c Tc", "2h", "3s 4s 5s"},
+      // Candidates in order: the closing 2 of hearts (the four 6s beat it), the four 6s, the
+      // king. The bomb never replaces a non-bomb; the king has the lowest top card.
+      {"a bomb gives way to any other candidate", "6s 6c 6d 6h Ks 2h", "6s 6c 6d 6h", "Ks", "2h",
+       "Ks"},
   };
   for (const Case& c : cases) {
     const GameState state = Leading(c.seatHand, "3h 4h");
-    const std::vector<std::vector<Turn>> lines = {
-        PassedLine({"3s 4s 5s", "6c 7c 8c 9c Tc", c.last}),
-        PassedLine({"6c 7c 8c 9c Tc", "3s 4s 5s", c.last})};
+    const std::vector<std::vector<Turn>> lines = {PassedLine({c.a, c.b, c.last}),
+                                                  PassedLine({c.b, c.a, c.last})};
     bool fromRealWin = true;
     EXPECT_EQ(state.bestWinBackPropagation(lines, fromRealWin), Hand(c.expected)) << c.name;
+    EXPECT_TRUE(fromRealWin) << c.name;
     CardHelper::sharedCardHelper()->resetHistories();
   }
-}
-
-TEST_F(WinningLinesTest, ABombGivesWayToAnyOtherCandidate) {
-  // Candidates in order: the closing 2 of hearts (the four 6s beat it), the four 6s, the
-  // king. The bomb never replaces a non-bomb; the king has the lowest top card.
-  const GameState state = Leading("6s 6c 6d 6h Ks 2h", "3h 4h");
-  const std::vector<std::vector<Turn>> lines = {PassedLine({"6s 6c 6d 6h", "Ks", "2h"}),
-                                                PassedLine({"Ks", "6s 6c 6d 6h", "2h"})};
-  bool fromRealWin = true;
-  EXPECT_EQ(state.bestWinBackPropagation(lines, fromRealWin), Hand("Ks"));
-  EXPECT_TRUE(fromRealWin);
 }
 
 TEST_F(WinningLinesTest, PotentialWinsAreTheFallback) {

@@ -73,6 +73,28 @@ TEST_F(DirectorTest, OneTickRunsItsStepsInOrder) {
   director.setActionService(nullptr);
 }
 
+TEST_F(DirectorTest, NodeServicesHearOfCleanedUpAndDestroyedNodes) {
+  Director& director = Director::shared();
+  std::vector<std::string> unused;
+  RecordingActions actions(unused);
+  RecordingActions listeners(unused);
+  director.setActionService(&actions);
+  director.addNodeService(&listeners);
+  auto parent = Node::create();
+  parent->addChild(Node::create());
+  parent->addChild(Node::create());
+  parent->removeAllChildren(false);  // no clean-up, and the children die: destroyed
+  EXPECT_EQ(actions.forgotten, 2);
+  auto kept = Node::create();
+  kept->addChild(Node::create());
+  parent->addChild(kept);
+  parent->removeChild(kept.get(), true);  // clean-up of the subtree
+  EXPECT_EQ(actions.forgotten, 4);
+  EXPECT_EQ(listeners.forgotten, 4);
+  director.removeNodeService(&listeners);
+  director.setActionService(nullptr);
+}
+
 TEST_F(DirectorTest, WorkStartedDuringATickWaitsForTheNextTick) {
   Director& director = Director::shared();
   auto scene = Scene::create();
