@@ -250,6 +250,22 @@ TEST(VectorHelper, WrapAngle) {
   EXPECT_FLOAT_EQ(VectorHelper::WrapAngle90(-kPi / 2), -kPi / 2);
 }
 
+// The wrap as steps of 2 pi, each rounded to float.
+float steppedWrap(float a) {
+  while (a >= kPi) a -= 2 * kPi;
+  while (a < -kPi) a += 2 * kPi;
+  return a;
+}
+
+TEST(VectorHelper, WrapAngleStepsByTwoPiUpToManyTurns) {
+  // The rounding of each step stays in the result: 20 wraps to 1.15044308, where an exact
+  // reduction gives 1.15044355.
+  EXPECT_EQ(VectorHelper::WrapAngle(20.0f), 1.15044308f);
+  for (float a : {7.0f, 13.0f, 100.0f, -100.0f, 2000.0f, -2000.0f, 6400.0f, -6400.0f}) {
+    EXPECT_EQ(VectorHelper::WrapAngle(a), steppedWrap(a)) << a;
+  }
+}
+
 TEST(VectorHelper, WrapAngleEndsForEveryInput) {
   const float inf = std::numeric_limits<float>::infinity();
   EXPECT_EQ(VectorHelper::WrapAngle(inf), inf);
