@@ -61,6 +61,26 @@ class MonteCarloTreeSearch {
 
   // Search driver (MonteCarloTreeSearchDriver.cpp).
 
+  // What the last findBestMoveFor did, for reports and tests.
+  struct MoveReport {
+    bool searched = false;   // a tree was searched (false: settled by rule, or no hand)
+    int iterations = 0;      // search iterations run
+    bool corrected = false;  // the chosen move broke the rules and was replaced
+  };
+
+  // The move of the seat to move in live (empty = pass; empty at once when the hand is
+  // over or not dealt): settled by rule and handed over after min(minThinkTime, thinkTime),
+  // or searched for thinkTime and chosen from the tree. Both budgets are re-read from live
+  // at every check, so lowering them ends the wait or the search at the next check. The
+  // result is always playable: it holds the mandatory card on a table's opening lead, a
+  // lead is one valid set and a follow beats the table or passes. Writes only
+  // live->simulatePlayer; empties the card rules' memo tables after a searched move.
+  CardSet findBestMoveFor(GameState* live);
+  const MoveReport& getLastMoveReport() const { return lastMoveReport; }
+  // Test seam: how the driver waits (a few milliseconds at a time) while a settled move is
+  // held back or the tree is full; an empty function restores sleeping on this thread.
+  void setSleep(std::function<void(std::int64_t millis)> sleepMillis);
+
  private:
   std::unique_ptr<MTCTNode> root;  // the current tree; null until the first search
   std::size_t nodeCount = 0;
@@ -68,4 +88,10 @@ class MonteCarloTreeSearch {
   std::size_t treeByteCap = kDefaultTreeByteCap;
   std::function<std::int64_t()> clock;  // empty: the platform's steady clock
   int iterationLimit = 0;
+  std::function<void(std::int64_t)> sleep;  // empty: std::this_thread::sleep_for
+  MoveReport lastMoveReport;
+
+  void sleepMillis(std::int64_t millis) const;
+  // Runs the iterations of a searched move and returns how many ran.
+  int searchRoot(const GameState& live, std::int64_t start);
 };

@@ -6,8 +6,6 @@
 // last update at exactly t = 1. Actions are reference counted; a running action belongs
 // to one target (running one again runs a clone). Main thread only.
 
-#include <cstdint>
-
 #include "platform/Ref.h"
 
 namespace platform {

@@ -90,7 +90,7 @@ bool ActionManager::isHalted(const Node& node) const {
   return node.isPaused() || !node.isRunning() || isPaused(node);
 }
 
-void ActionManager::tick(float dt) {
+void ActionManager::tick(double dt) {
   ticking_ = true;
   if (!records_.empty()) {
     Director& director = Director::shared();

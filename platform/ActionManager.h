@@ -50,7 +50,7 @@ class ActionManager : public NodeService {
   // Whether the node's actions must wait: paused, actions paused, or not running.
   bool isHalted(const Node& node) const;
 
-  void tick(float dt) override;
+  void tick(double dt) override;
   void forgetNode(Node& node) override;
   // Drops every action of every node (tests).
   void clear();

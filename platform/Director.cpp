@@ -101,7 +101,7 @@ bool Director::step(double dt) {
   ++ticks_;
   inTick_ = true;
   MainThread::runPosted();
-  if (actionService_) actionService_->tick(static_cast<float>(dt));
+  if (actionService_) actionService_->tick(dt);
   scheduler_.runUpdates(dt);
   scheduler_.runSchedules(dt);
   if (endRequested_) {

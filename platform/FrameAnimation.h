@@ -1,8 +1,8 @@
 #pragma once
 // Shows a list of sprite frames one after the other on a sprite: frame k during
 // [k × delay, (k + 1) × delay) of the action's time; the last frame stays when it ends.
-// The frames are held by the action; a null frame keeps its time and leaves the picture. On a node
-// that is not a sprite it does nothing. Main thread only.
+// The frames are held by the action; a null frame keeps its time and leaves the picture
+// as it was. On a node that is not a sprite it does nothing. Main thread only.
 
 #include <cstddef>
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,42 +129,41 @@ TEST_F(MTCTNodeChoiceTest, RootWithoutMovesPasses) {
 
 TEST_F(MTCTNodeChoiceTest, EarlyRules) {
   Check({
-      {.name = "step 3: one opponent with two cards, the highest move keeping the bomb",
+      {.name = "one opponent with two cards, the highest move keeping the bomb",
        .hand = "7s 7c 7d 7h 9s Ks",
        .entries = {{"9s", 10, 5}, {"Ks", 5, 2}, {"7h", 40, 30}, {"", 20, 10}},
        .expected = "Ks",
        .table = "5s",
        .opponents = {"4c 5d 6h Td Kd Kh", "", "3c 3h", "4h 5h 6c 9h Jd As"},
        .passedSeats = {0, 3}},
-      {.name = "step 4: of the moves that always won, the plan's first with a win pattern",
+      {.name = "of the moves that always won, the plan's first with a win pattern",
        .hand = "9s Ks Kc 2h",
        .entries = {{"Ks", 30, 30}, {"9s", 10, 10}, {"Ks Kc", 10, 10}, {"2h", 40, 39}},
        .expected = "9s"},
-      {.name = "step 4: one move that always won is not enough",
+      {.name = "one move that always won is not enough",
        .hand = "9s Ks Kc 2h",
        .entries = {{"2h", 40, 30}, {"9s", 10, 10}, {"Ks", 30, 29}, {"Ks Kc", 10, 9}},
        .expected = "2h"},
-      {.name = "step 5: an opponent on one card is met with the highest single",
+      {.name = "an opponent on one card is met with the highest single",
        .hand = kFollowHand,
        .entries = {{"9s", 40, 20}, {"Js", 10, 5}, {"Ah", 10, 5}, {"", 10, 5}},
        .expected = "Ah",
        .table = "3s",
        .opponents = {"4c", "", "4d 5c 6d Th Jh Qh", "4h 5h 6c 9h Jd As"}},
-      {.name = "step 5: not in gameMode 1",
+      {.name = "not in gameMode 1",
        .hand = "9s Kc Ah",
        .entries = {{"9s", 40, 20}, {"Kc", 10, 5}, {"Ah", 10, 5}, {"", 10, 5}},
        .expected = "9s",
        .table = "3s",
        .gameMode = 1,
        .opponents = {"4c", "", "4d 5c 6d Th Jh Qh", "4h 5h 6c 9h Jd As"}},
-      {.name = "step 7: the most visited move opens the first hand",
+      {.name = "the most visited move opens the first hand",
        .hand = kLeadHand,
        .entries =
            {{"Js", 10, 5}, {"Qc Qd", 10, 5}, {"Ah", 10, 5}, {"2c", 40, 16}, {"8s 8c 8d 8h", 10, 5}},
        .expected = "2c",
        .firstTurn = true},
-      {.name =
-           "step 11: a leading most visited move in the upper half at 0.4 gives the smallest lead",
+      {.name = "a leading most visited move in the upper half at 0.4 gives the smallest lead",
        .hand = kLeadHand,
        .entries =
            {{"Js", 10, 5}, {"Qc Qd", 10, 5}, {"Ah", 10, 5}, {"2c", 40, 16}, {"8s 8c 8d 8h", 10, 5}},
@@ -189,36 +191,36 @@ TEST_F(MTCTNodeChoiceTest, Proposal) {
       lead("the most visited move without a proposal", kLeadEntries, "", "Js"),
       lead("a proposal that is not among the moves is ignored", kLeadEntries, "Qs", "Js"),
       // 39 of 40 is 0.975 in double precision, below the single-precision 0.975.
-      lead("6.1: a leading bomb that won 39 of 40", withK(40, 39, 4), "8s 8c 8d 8h", "Js"),
-      lead("6.3: a leading bomb that won 40 of 40 and nobody beats", withK(40, 40, 4),
-           "8s 8c 8d 8h", "8s 8c 8d 8h"),
+      lead("a leading bomb that won 39 of 40", withK(40, 39, 4), "8s 8c 8d 8h", "Js"),
+      lead("a leading bomb that won 40 of 40 and nobody beats", withK(40, 40, 4), "8s 8c 8d 8h",
+           "8s 8c 8d 8h"),
       lead(
-          "6.3: an ace nobody beats, in the upper half, without a win pattern",
+          "an ace nobody beats, in the upper half, without a win pattern",
           {{"Js", 40, 20}, {"Qc Qd", 20, 10}, {"2c", 10, 5}, {"Ah", 10, 9}, {"8s 8c 8d 8h", 10, 5}},
           "Ah", "Js"),
-      lead("6.8: a pair below the most visited by less than 0.1", withK(10, 4, 1), "Qc Qd", "Qc Qd",
+      lead("a pair below the most visited by less than 0.1", withK(10, 4, 1), "Qc Qd", "Qc Qd",
            false),
-      lead("6.8: 0.2 - 0.1 is below the single-precision 0.1",
+      lead("0.2 - 0.1 is below the single-precision 0.1",
            {{"Js", 40, 8}, {"Qc Qd", 20, 2}, {"Ah", 10, 1}, {"2c", 10, 1}, {"8s 8c 8d 8h", 10, 1}},
            "Qc Qd", "Qc Qd", false),
-      lead("6.8: trailing the most visited by 0.2 refuses a potential win", withK(10, 3, 1),
-           "Qc Qd", "Js", false),
-      lead("6.8: the same proposal from a real win", withK(10, 3, 1), "Qc Qd", "Qc Qd", true),
-      lead("6.8: a rate below a quarter of the most visited", withK(10, 1, 1), "Qc Qd", "Js"),
-      lead("6.8: a zero rate of the most visited never refuses by the ratio",
+      lead("trailing the most visited by 0.2 refuses a potential win", withK(10, 3, 1), "Qc Qd",
+           "Js", false),
+      lead("the same proposal from a real win", withK(10, 3, 1), "Qc Qd", "Qc Qd", true),
+      lead("a rate below a quarter of the most visited", withK(10, 1, 1), "Qc Qd", "Js"),
+      lead("a zero rate of the most visited never refuses by the ratio",
            {{"Js", 40, 0}, {"Qc Qd", 20, 2}, {"Ah", 10, 1}, {"2c", 10, 1}, {"8s 8c 8d 8h", 10, 1}},
            "Qc Qd", "Qc Qd"),
-      lead("6.7: a leading proposal that never won", withK(10, 0, 1), "Qc Qd", "Js"),
+      lead("a leading proposal that never won", withK(10, 0, 1), "Qc Qd", "Js"),
       lead("the later of two equal moves is the proposal",
            {{"Js", 40, 20}, {"Qc Qd", 20, 2}, {"Ah", 10, 5}, {"2c", 10, 5}, {"Qc Qd", 20, 10}},
            "Qc Qd", "Qc Qd"),
-      {.name = "6.5: against an opponent on two cards a pair proposal gives way to a single move",
+      {.name = "against an opponent on two cards a pair proposal gives way to a single move",
        .hand = kLeadHand,
        .entries = kLeadEntries,
        .expected = "Js",
        .pattern = "Qc Qd",
        .opponents = kTwoCardsLeft},
-      {.name = "6.5: when the most visited is a pair, the first sure single is played",
+      {.name = "when the most visited is a pair, the first sure single is played",
        .hand = kLeadHand,
        .entries = {{"Js", 10, 5},
                    {"Qc Qd", 40, 20},
@@ -243,42 +245,42 @@ TEST_F(MTCTNodeChoiceTest, ProposalWhileFollowing) {
                 .pattern = pattern};
   };
   Check({
-      follow("6.4: a proposal breaking the bomb gives way to the most visited other move",
+      follow("a proposal breaking the bomb gives way to the most visited other move",
              {{"Js", 10, 5}, {"Kc", 30, 15}, {"Ah", 10, 5}, {"7h", 40, 20}, {"", 5, 2}}, "7h",
              "Kc"),
       // 1 of 40 is 0.025 in double precision, below the single-precision 0.025.
-      follow("6.4: and is kept when that move is lost",
+      follow("and is kept when that move is lost",
              {{"Js", 10, 5}, {"Kc", 40, 1}, {"Ah", 10, 5}, {"7h", 30, 20}, {"", 5, 2}}, "7h", "7h"),
-      follow("6.6: a proposal that beats the most visited move is refused",
+      follow("a proposal that beats the most visited move is refused",
              {{"Js", 40, 20}, {"Kc", 30, 15}, {"Ah", 10, 5}, {"", 5, 2}}, "Kc", "Js"),
-      follow("6.8: a proposal below the most visited move is played",
+      follow("a proposal below the most visited move is played",
              {{"Js", 30, 15}, {"Kc", 40, 20}, {"Ah", 10, 5}, {"", 5, 2}}, "Js", "Js"),
   });
 }
 
 TEST_F(MTCTNodeChoiceTest, PruningAndMostVisited) {
   Check({
-      {.name = "step 8: moves leaving more low singles go, the survivor finishes in two",
+      {.name = "moves leaving more low singles go, the survivor finishes in two",
        .hand = "5s 6s 7s Ks",
        .entries = {{"5s", 10, 5}, {"6s", 40, 20}, {"7s", 10, 5}, {"Ks", 20, 10}, {"", 10, 5}},
        .expected = "Ks",
        .table = "3s"},
-      {.name = "step 8: a list emptied by the removals passes",
+      {.name = "a list emptied by the removals passes",
        .hand = "5s 6s 7s Ks",
        .entries = {{"6s", 40, 20}},
        .expected = "",
        .table = "3s"},
-      {.name = "step 9: a following bomb that is most visited",
+      {.name = "a following bomb that is most visited",
        .hand = "7s 7c 7d 7h Js",
        .entries = {{"7s 7c 7d 7h", 40, 20}, {"", 10, 5}},
        .expected = "7s 7c 7d 7h",
        .table = "2s"},
-      {.name = "step 9: a most visited move breaking the bomb gives way",
+      {.name = "a most visited move breaking the bomb gives way",
        .hand = "7s 7c 7d 7h 9s Js Kc Ah",
        .entries = {{"Js", 10, 5}, {"Kc", 30, 15}, {"Ah", 10, 5}, {"7h", 40, 20}, {"", 5, 2}},
        .expected = "Kc",
        .table = "3s"},
-      {.name = "step 9: removing every move that breaks the bomb empties the list",
+      {.name = "removing every move that breaks the bomb empties the list",
        .hand = "7s 7c 7d 7h 9s Js Kc",
        .entries = {{"7h", 40, 20}, {"7d", 30, 15}},
        .expected = "",
@@ -368,22 +370,22 @@ TEST_F(MTCTNodeChoiceTest, LossAndControl) {
       {"8s 8c 8d 8h", 40, 0}, {"Js", 10, 5}, {"Qc Qd", 10, 5}, {"Ah", 10, 5, 3}, {"2c", 10, 5}};
   Check({
       // 1 of 40 is 0.025 in double precision, below the single-precision 0.025.
-      {.name = "12.1: a lost position takes the least bad worst result",
+      {.name = "a lost position takes the least bad worst result",
        .hand = "9s Js Kc Ah",
        .entries =
            {{"9s", 10, 0, 0, -5}, {"Js", 40, 1, 0, -5}, {"Kc", 10, 0, 0, -2}, {"", 5, 0, 0, -5}},
        .expected = "Kc",
        .table = "3s"},
-      {.name = "12.2: a lost leading bomb gives way to the best point of win",
+      {.name = "a lost leading bomb gives way to the best point of win",
        .hand = kLeadHand,
        .entries = kLostBomb,
        .expected = "Ah"},
-      {.name = "12.2: with an opponent on two cards the lost bomb is played",
+      {.name = "with an opponent on two cards the lost bomb is played",
        .hand = kLeadHand,
        .entries = kLostBomb,
        .expected = "8s 8c 8d 8h",
        .opponents = kTwoCardsLeft},
-      {.name = "12.3: a leading bomb nobody beats that leaves no playable set gives way",
+      {.name = "a leading bomb nobody beats that leaves no playable set gives way",
        .hand = kLeadHand,
        .entries = {{"8s 8c 8d 8h", 40, 20},
                    {"Js", 10, 5},
@@ -430,6 +432,70 @@ TEST_F(MTCTNodeChoiceTest, LowCardsFirst) {
           .entries = {{"9s", 10, 5}, {"Js", 20, 10}, {"Kc", 40, 20}, {"Ah", 10, 5}, {"", 5, 2}},
           .expected = "Js",
           .table = "3s"}});
+}
+
+}  // namespace
+
+namespace {
+
+CardSet RandomSubset(std::mt19937& random, CardSet cards) {
+  std::shuffle(cards.begin(), cards.end(), random);
+  cards.resize(std::uniform_int_distribution<std::size_t>(1, cards.size())(random));
+  std::sort(cards.begin(), cards.end());
+  return cards;
+}
+
+// Random positions, legal moves and counters: the choice returns one of the moves it may
+// return and keeps every move with its child, whatever the numbers.
+TEST_F(MTCTNodeChoiceTest, RandomRootsReturnAnAllowedMove) {
+  CardHelper& helper = *CardHelper::sharedCardHelper();
+  std::mt19937 random(20261226);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), random);
+    const int gameMode = std::array{1, 3, 5}[round % 3];
+    GameState state = SeatedState(gameMode, {"", "", "", ""}, kSeat);
+    state.simulatePlayer = kSeat;
+    for (int seat = 0; seat < 4; ++seat) {
+      state.players[seat].cards =
+          RandomSubset(random, CardSet(deck.begin() + 13 * seat, deck.begin() + 13 * (seat + 1)));
+      if (seat != kSeat && random() % 4 == 0) state.players[seat].playerState = PlayerState::Passed;
+    }
+    if (random() % 2 == 0) {
+      const MoveList leads = helper.GetAllMoves(0, state.players[0].cards, true, false);
+      state.currentTableCards = leads[random() % leads.size()];
+    }
+    const MoveList moves = state.getAllLegalMoves();
+    std::vector<MTCTNode::Statistics> statistics(moves.size());
+    for (MTCTNode::Statistics& counters : statistics) {
+      counters.realPlayed = static_cast<int>(random() % 41);
+      counters.winCount =
+          counters.realPlayed == 0 ? 0 : static_cast<int>(random() % (counters.realPlayed + 1));
+      counters.maxPointOfWin = static_cast<int>(random() % 4);
+      counters.minPointOfLoss = -static_cast<int>(random() % 4);
+    }
+    CardSet pattern;
+    if (!moves.empty() && random() % 3 != 0) pattern = moves[random() % moves.size()];
+
+    MoveList allowed = moves;
+    allowed.push_back(pattern);
+    allowed.emplace_back();
+    allowed.push_back(state.getMachineSmartMinFragmentMove());
+    CardSet rest = state.players[kSeat].cards;
+    helper.removeCards(rest, pattern);
+    for (const CardSet& bomb : helper.getAllBombs(rest)) allowed.push_back(bomb);
+
+    std::unique_ptr<MTCTNode> root = MTCTNode::makeRoot(state, moves, statistics);
+    const CardSet chosen = root->getBestMove(pattern, random() % 2 == 0);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), chosen), allowed.end())
+        << "round " << round;
+    ASSERT_EQ(root->getChildCount(), root->getLegalMoves().size());
+    for (std::size_t i = 0; i < root->getChildCount(); ++i) {
+      EXPECT_EQ(root->getChild(i)->getState().pathMoves.back().cards, root->getLegalMoves()[i]);
+    }
+    helper.resetHistories();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,54 @@ TEST_F(WinningLinesTest, PotentialWinsCollectLowerMovesOfTheSameType) {
   EXPECT_EQ(state.bestWinBackPropagation({PassedLine({"7c", "5d", "Ah"})}, fromRealWin),
             Hand("5d"));
   EXPECT_FALSE(fromRealWin);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of random legal play from random two-seat and four-seat positions: the proposal is
+// empty or a move the searching seat played in a line, and the live state stays as it was.
+TEST_F(WinningLinesTest, RandomLinesProposeOneOfTheSeatsMoves) {
+  CardHelper& helper = *CardHelper::sharedCardHelper();
+  std::mt19937 random(1226);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), random);
+    const int gameMode = 1 + round % 6;
+    GameState state = SeatedState(gameMode, {"", "", "", ""}, kSeat);
+    state.simulatePlayer = kSeat;
+    for (int seat = 0; seat < 4; ++seat) {
+      if (state.players[seat].playerState == PlayerState::NotSeated) continue;
+      const std::size_t size = 1 + random() % 6;
+      state.players[seat].cards.assign(deck.begin() + 13 * seat, deck.begin() + 13 * seat + size);
+      std::sort(state.players[seat].cards.begin(), state.players[seat].cards.end());
+    }
+    std::vector<std::vector<Turn>> lines;
+    MoveList seatMoves;
+    for (int line = 0; line < 4; ++line) {
+      GameState play = state;
+      std::vector<Turn> turns;
+      while (!play.isGameEnd() && turns.size() < 60) {
+        const MoveList moves = play.getAllLegalMoves();
+        const CardSet move = moves.empty() ? CardSet{} : moves[random() % moves.size()];
+        turns.push_back(Turn{move, play.currentPlayerTurn});
+        if (play.currentPlayerTurn == kSeat) seatMoves.push_back(move);
+        play.testWinMove(move);
+      }
+      lines.push_back(turns);
+    }
+    const GameState before = state;
+    bool fromRealWin = true;
+    const CardSet proposal = state.bestWinBackPropagation(lines, fromRealWin);
+    EXPECT_TRUE(proposal.empty() ||
+                std::find(seatMoves.begin(), seatMoves.end(), proposal) != seatMoves.end())
+        << "round " << round;
+    EXPECT_EQ(state.players, before.players);
+    EXPECT_EQ(state.currentTableCards, before.currentTableCards);
+    helper.resetHistories();
+  }
 }
 
 }  // namespace

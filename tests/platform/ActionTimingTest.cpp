@@ -327,6 +327,29 @@ TEST_F(ActionTimingTest, NodesStepInTreeOrderAndActionsInTheOrderRun) {
   EXPECT_EQ(journal, (Words{"parent", "child 1", "child 2", "sibling"}));
 }
 
+TEST_F(ActionTimingTest, DuringAFadeTheOutgoingSceneStepsFirstUntilItIsReleased) {
+  const std::size_t before = Node::liveCount();
+  addNode()->runAction(RepeatForever::create(Sequence::create({note("old"), Delay::create(0.5)})));
+  RefPtr<Scene> next = Scene::create();
+  Director::shared().replaceScene(next, 1);
+  step(0);  // the fade starts: the new scene enters
+  RefPtr<Node> incoming = Node::create();
+  next->addChild(incoming);
+  incoming->runAction(RepeatForever::create(Sequence::create({Delay::create(0.5), note("new")})));
+  journal.clear();
+
+  step(0.5);
+  EXPECT_EQ(journal, (Words{"old", "new"}));
+  step(0.5);  // the fade ends after the actions of this tick: the old scene is released
+  EXPECT_EQ(journal, (Words{"old", "new", "old", "new"}));
+  scene.reset();
+  EXPECT_EQ(Node::liveCount(),
+            before + 1);  // the new scene and its node; the fixture's scene is gone
+  journal.clear();
+  step(0.5);
+  EXPECT_EQ(journal, Words{"new"});
+}
+
 TEST_F(ActionTimingTest, RemovalWithCleanUpDropsActionsAndLeaksNothing) {
   const std::size_t before = Node::liveCount();
   {

@@ -25,7 +25,7 @@ using DirectorTest = testing::PlatformTest;
 class RecordingActions : public NodeService {
  public:
   explicit RecordingActions(std::vector<std::string>& order) : order_(order) {}
-  void tick(float) override { order_.push_back("actions"); }
+  void tick(double) override { order_.push_back("actions"); }
   void forgetNode(Node&) override { ++forgotten; }
   int forgotten = 0;
 
