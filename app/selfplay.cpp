@@ -74,12 +74,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     long number = 0;
     if (name == "--mode" && parseInt(value, 1, 6, number)) {
       options.gameMode = static_cast<int>(number);
-    } else if (name == "--deck" && parseInt(value, 40, 52, number) && (number == 40 || number == 52)) {
+    } else if (name == "--deck" && parseInt(value, 40, 52, number) &&
+               (number == 40 || number == 52)) {
       options.deckCards = static_cast<int>(number);
     } else if (name == "--budget") {
       char* end = nullptr;
       const float seconds = std::strtof(value, &end);
-      if (end == value || *end != '\0' || !(seconds >= 0.0f && seconds <= 600.0f)) return std::nullopt;
+      if (end == value || *end != '\0' || !(seconds >= 0.0f && seconds <= 600.0f))
+        return std::nullopt;
       options.budget = seconds;
     } else if (name == "--hands" && parseInt(value, 1, 1000000, number)) {
       options.hands = static_cast<int>(number);
@@ -139,8 +141,8 @@ struct Tally {
   long iterations = 0;
   int minIterations = -1;
   int maxIterations = 0;
-  long driverCorrections = 0;   // the driver replaced a move that broke the rules
-  long workerCorrections = 0;   // the worker's accuracy check replaced the driver's move
+  long driverCorrections = 0;  // the driver replaced a move that broke the rules
+  long workerCorrections = 0;  // the worker's accuracy check replaced the driver's move
 };
 
 // One hand's outcome.
@@ -150,14 +152,14 @@ struct HandResult {
 };
 
 // Plays one dealt hand on state to its end. Prints its deal and moves when verbose.
-HandResult playHand(GameState& state, MonteCarloTreeSearch& search, const std::array<Policy, 4>& policies,
-                    Tally& tally, bool verbose) {
+HandResult playHand(GameState& state, MonteCarloTreeSearch& search,
+                    const std::array<Policy, 4>& policies, Tally& tally, bool verbose) {
   HandResult result;
   std::array<int, 4> bombPoints{};
   state.bombScoreEvent = [&bombPoints, verbose](BombScore score) {
     if (verbose) {
-      std::printf("    event: bomb by seat %d on seat %d, %d points\n", score.bomberSeat, score.bombedSeat,
-                  score.points);
+      std::printf("    event: bomb by seat %d on seat %d, %d points\n", score.bomberSeat,
+                  score.bombedSeat, score.points);
     }
     if (score.bombedSeat < 0) return;
     bombPoints[score.bomberSeat] += score.points;
@@ -222,7 +224,8 @@ HandResult playHand(GameState& state, MonteCarloTreeSearch& search, const std::a
     } else {
       move = state.getRandomMoveForCurrentPlayer();
     }
-    if (verbose) std::printf("  seat %d plays %s (%s)\n", seat, cardsText(move).c_str(), how.c_str());
+    if (verbose)
+      std::printf("  seat %d plays %s (%s)\n", seat, cardsText(move).c_str(), how.c_str());
     state.realGameMove(move);
   }
   result.winner = state.getWinner();
@@ -233,7 +236,8 @@ HandResult playHand(GameState& state, MonteCarloTreeSearch& search, const std::a
   return result;
 }
 
-void count(Tally& tally, int gameMode, const std::array<Policy, 4>& policies, const HandResult& hand) {
+void count(Tally& tally, int gameMode, const std::array<Policy, 4>& policies,
+           const HandResult& hand) {
   ++tally.hands;
   for (int seat = 0; seat < 4; ++seat) {
     if (!isSeated(gameMode, seat)) continue;
@@ -260,8 +264,8 @@ void printHandResult(int gameMode, const HandResult& hand) {
 double ratio(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 
 void printSummary(const Options& options, const Tally& tally, bool bySeat) {
-  std::printf("\nsummary: %d hands, game code %d, %d-card deck, budget %.3g s, seed %u\n", tally.hands,
-              options.gameMode, options.deckCards, options.budget, options.seed);
+  std::printf("\nsummary: %d hands, game code %d, %d-card deck, budget %.3g s, seed %u\n",
+              tally.hands, options.gameMode, options.deckCards, options.budget, options.seed);
   if (bySeat) {
     for (int seat = 0; seat < 4; ++seat) {
       if (!isSeated(options.gameMode, seat)) continue;
@@ -273,20 +277,23 @@ void printSummary(const Options& options, const Tally& tally, bool bySeat) {
   for (const Policy policy : {Policy::Search, Policy::FirstLegal}) {
     const int index = static_cast<int>(policy);
     if (tally.policySeatHands[index] == 0) continue;
-    std::printf("  policy %-6s win rate %.3f (%d wins in %d seat-hands), average points %+.3f\n",
-                policyName(policy), ratio(tally.policyWins[index], tally.policySeatHands[index]),
-                tally.policyWins[index], tally.policySeatHands[index],
-                ratio(static_cast<double>(tally.policyPoints[index]), tally.policySeatHands[index]));
+    std::printf(
+        "  policy %-6s win rate %.3f (%d wins in %d seat-hands), average points %+.3f\n",
+        policyName(policy), ratio(tally.policyWins[index], tally.policySeatHands[index]),
+        tally.policyWins[index], tally.policySeatHands[index],
+        ratio(static_cast<double>(tally.policyPoints[index]), tally.policySeatHands[index]));
   }
   std::printf("  instant wins: %d\n", tally.luckyWins);
-  std::printf("  search moves: %ld searched, %ld settled by rule; iterations per searched move: "
-              "average %.1f, min %d, max %d\n",
-              tally.searchedMoves, tally.settledMoves,
-              ratio(static_cast<double>(tally.iterations), static_cast<double>(tally.searchedMoves)),
-              std::max(tally.minIterations, 0), tally.maxIterations);
-  std::printf("  corrections: %ld moves breaking the rules replaced by the driver, %ld refused "
-              "by the worker's check\n",
-              tally.driverCorrections, tally.workerCorrections);
+  std::printf(
+      "  search moves: %ld searched, %ld settled by rule; iterations per searched move: "
+      "average %.1f, min %d, max %d\n",
+      tally.searchedMoves, tally.settledMoves,
+      ratio(static_cast<double>(tally.iterations), static_cast<double>(tally.searchedMoves)),
+      std::max(tally.minIterations, 0), tally.maxIterations);
+  std::printf(
+      "  corrections: %ld moves breaking the rules replaced by the driver, %ld refused "
+      "by the worker's check\n",
+      tally.driverCorrections, tally.workerCorrections);
 }
 
 void prepare(GameState& state, const Options& options) {
@@ -325,8 +332,8 @@ void playTable(const Options& options) {
 // once with each policy moved on to the next seated seat.
 void playStrength(const Options& options) {
   Tally tally;
-  const std::vector<int> seats = options.gameMode % 2 != 0 ? std::vector<int>{0, 1, 2, 3}
-                                                           : std::vector<int>{0, 2};
+  const std::vector<int> seats =
+      options.gameMode % 2 != 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 2};
   for (int deal = 0; deal < options.strengthDeals; ++deal) {
     for (int rotation = 0; rotation < 2; ++rotation) {
       std::array<Policy, 4> policies = options.policies;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/AudioEngine.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TickCounter.h"
 #include "platform/UserDefault.h"
@@ -31,7 +33,15 @@ Director& Director::shared() {
 
 Director* Director::existing() { return alive; }
 
-Director::Director() { alive = this; }
+Director::Director() {
+  // The services that nodes may use while the director releases its scenes at exit must
+  // outlive it: statics made before the director are destroyed after it.
+  Log::count("");
+  MainThread::pendingCount();
+  UserDefault::shared();
+  AudioEngine::shared();
+  alive = this;
+}
 
 Director::~Director() {
   purgeScenes();
@@ -91,7 +101,7 @@ bool Director::step(double dt) {
   ++ticks_;
   inTick_ = true;
   MainThread::runPosted();
-  if (actionService_) actionService_->tick(static_cast<float>(dt));
+  if (actionService_) actionService_->tick(dt);
   scheduler_.runUpdates(dt);
   scheduler_.runSchedules(dt);
   if (endRequested_) {
@@ -99,6 +109,8 @@ bool Director::step(double dt) {
     ended_ = true;
   } else {
     advanceSceneChange(dt);
+    if (outgoing_) Renderer::shared().render(*outgoing_);
+    if (running_) Renderer::shared().render(*running_);
   }
   UserDefault::shared().flush();
   inTick_ = false;

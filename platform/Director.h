@@ -9,7 +9,8 @@
 //   3. per-frame updates, in registration order;
 //   4. keyed schedules, in registration order;
 //   5. a pending scene change, or the progress of a running fade;
-//   6. draw (nothing headless), then the user-default store writes this tick's sets.
+//   6. draw (the Renderer visits the scenes shown), then the user-default store writes
+//      this tick's sets.
 // Whatever is scheduled, run or posted during a tick starts on the next one. Times are
 // summed in double and compared with a tolerance of 1e-6 s.
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/ActionManager.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 
@@ -189,10 +190,30 @@ bool Node::isScheduled(std::string_view key) const {
 
 void Node::unscheduleAll() { Director::shared().scheduler().unscheduleAll(this); }
 
+Action* Node::runAction(RefPtr<Action> action) {
+  return ActionManager::shared().run(*this, std::move(action));
+}
+void Node::stopAllActions() { ActionManager::shared().stopAll(*this); }
+void Node::stopAction(const Action* action) { ActionManager::shared().stop(*this, action); }
+void Node::pauseActions() { ActionManager::shared().pause(*this); }
+void Node::resumeActions() { ActionManager::shared().resume(*this); }
+std::size_t Node::numberOfRunningActions() const {
+  return ActionManager::shared().runningCount(*this);
+}
+
 void Node::cleanup() {
   Director::shared().forgetNode(*this);
   const std::vector<RefPtr<Node>> children = children_;
   for (const RefPtr<Node>& child : children) child->cleanup();
+}
+
+void Node::visitInDrawOrder(const std::function<void(Node&)>& fn) {
+  const RefPtr<Node> keepAlive(this);
+  const std::vector<RefPtr<Node>> children = children_;
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->localZ_ < 0; ++i) children[i]->visitInDrawOrder(fn);
+  fn(*this);
+  for (; i < children.size(); ++i) children[i]->visitInDrawOrder(fn);
 }
 
 void Node::enter() {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,22 @@
 
 namespace platform {
 
+class Action;
+class Renderer;
+
 class Node : public Ref {
  public:
   static constexpr int kNoTag = -1;
 
   static RefPtr<Node> create() { return makeRef<Node>(); }
+  // Constructs a node of type T without throwing and runs its init(); null when either
+  // fails.
+  template <typename T, typename... Args>
+  static RefPtr<T> createInitialized(Args&&... args) {
+    RefPtr<T> node(new (std::nothrow) T(std::forward<Args>(args)...));
+    if (!node || !node->init()) return nullptr;
+    return node;
+  }
   Node();
   ~Node() override;
 
@@ -56,6 +68,10 @@ class Node : public Ref {
   Vec2 position() const { return position_; }
   void setPosition(Vec2 position) { position_ = position; }
   void setPosition(float x, float y) { position_ = {x, y}; }
+  float positionX() const { return position_.x; }
+  float positionY() const { return position_.y; }
+  void setPositionX(float x) { position_.x = x; }
+  void setPositionY(float y) { position_.y = y; }
   // Normalised: (0, 0) lower left, (1, 1) upper right.
   Vec2 anchorPoint() const { return anchor_; }
   void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
@@ -113,6 +129,8 @@ class Node : public Ref {
   Rect boundingBox() const;
 
   // ---- Lifecycle.
+  // The initialisation hook run by createInitialized; false means the node is unusable.
+  virtual bool init() { return true; }
   bool isRunning() const { return running_; }
   bool isBuilt() const { return built_; }
 
@@ -130,6 +148,16 @@ class Node : public Ref {
   bool isScheduled(std::string_view key) const;
   void unscheduleAll();
 
+  // ---- Actions (see ActionManager). runAction returns the action that runs (a clone
+  // when the action already runs elsewhere), for stopAction.
+  Action* runAction(RefPtr<Action> action);
+  void stopAllActions();
+  void stopAction(const Action* action);
+  // Holds the node's actions only (its updates and schedules go on).
+  void pauseActions();
+  void resumeActions();
+  std::size_t numberOfRunningActions() const;
+
   // ---- Pause: freezes this node's actions, updates, schedules and touch listener (not
   // its children's); resume continues where it stopped.
   void pause() { paused_ = true; }
@@ -138,6 +166,15 @@ class Node : public Ref {
 
   // Drops the actions, updates, schedules and listeners of the node and its descendants.
   void cleanup();
+
+  // Calls fn for this node and its descendants in drawing order: children below z 0
+  // first, then the node, then the other children, each subtree the same way; a later
+  // node is drawn over an earlier one. Invisible subtrees are included.
+  void visitInDrawOrder(const std::function<void(Node&)>& fn);
+
+  // Called by the renderer for each shown node in draw order, with the node-to-world
+  // transform; a node with its own drawing queues its commands here.
+  virtual void draw(Renderer&, const AffineTransform&) {}
 
   // For tests and a renderer: the kind of node and the picture it shows, if any.
   virtual std::string_view typeName() const { return "Node"; }

@@ -13,7 +13,7 @@ class NodeService {
  public:
   virtual ~NodeService() = default;
   // One tick of the service; dt in seconds.
-  virtual void tick(float dt) { (void)dt; }
+  virtual void tick(double dt) { (void)dt; }
   // The node is cleaned up (removed with clean-up) or destroyed: drop its entries.
   virtual void forgetNode(Node& node) = 0;
 };

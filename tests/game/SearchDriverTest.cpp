@@ -117,29 +117,74 @@ TEST_P(SearchDriverRules, SettlesByRuleWithoutSearchingOrSearches) {
 }
 
 const RuleCase kRuleCases[] = {
-    {"FollowingATopDrawPasses", 3, {"4c 8d", "3s 4s 5s 6s 7c 9d", "9h Jh Kh", "Qh Kd 2c"}, 1,
-     "Tc Jd Qs Kc Ah", ""},
-    {"SixCardsOnTheTableWithThreeInHandPasses", 3, {"4c 8d", "2s 2c 2d", "9h Jh Kh", "Qh Kd 2h"}, 1,
-     "3s 3c 4s 4d 5s 5c", ""},
-    {"SixCardsOnTheTableWithFourInHandSearches", 3, {"4c 8d", "7s 7c 7d 7h", "9h Jh Kh", "Qh Kd 2h"}, 1,
-     "3s 3c 4s 4d 5s 5c", std::nullopt},
-    {"AHandThatBeatsTheTableWholeIsPlayed", 3, {"4c 8d", "9s 9h", "Th Jh Kh", "Qh Kd 2h"}, 1, "5s 5c",
+    {"FollowingATopDrawPasses",
+     3,
+     {"4c 8d", "3s 4s 5s 6s 7c 9d", "9h Jh Kh", "Qh Kd 2c"},
+     1,
+     "Tc Jd Qs Kc Ah",
+     ""},
+    {"SixCardsOnTheTableWithThreeInHandPasses",
+     3,
+     {"4c 8d", "2s 2c 2d", "9h Jh Kh", "Qh Kd 2h"},
+     1,
+     "3s 3c 4s 4d 5s 5c",
+     ""},
+    {"SixCardsOnTheTableWithFourInHandSearches",
+     3,
+     {"4c 8d", "7s 7c 7d 7h", "9h Jh Kh", "Qh Kd 2h"},
+     1,
+     "3s 3c 4s 4d 5s 5c",
+     std::nullopt},
+    {"AHandThatBeatsTheTableWholeIsPlayed",
+     3,
+     {"4c 8d", "9s 9h", "Th Jh Kh", "Qh Kd 2h"},
+     1,
+     "5s 5c",
      "9s 9h"},
-    {"ALeadOfOneSetIsPlayed", 3, {"4c 8d Js", "3s 4c 5d 6h 7s", "9h Jh Kh", "Qh Kd 2h"}, 1, "",
+    {"ALeadOfOneSetIsPlayed",
+     3,
+     {"4c 8d Js", "3s 4c 5d 6h 7s", "9h Jh Kh", "Qh Kd 2h"},
+     1,
+     "",
      "3s 4c 5d 6h 7s"},
-    {"AnOpponentOnOneCardGetsTheLongestPlanMove", 3, {"4c 8d Js", "3s 6c 7d 8h Ks Kh", "9h", "Qh Kd 2h"},
-     1, "", "6c 7d 8h"},
-    {"AnOpponentOnOneCardGetsTheLastOfEqualPlanMoves", 5, {"4c 8d Js", "4s 4d 9s 9c", "9h", "Qh Kd 2h"}, 1,
-     "", "9s 9c"},
-    {"TheTwoOfHeartsWaitsAgainstOneLongHand", 4, {"4c 6d 8d 9s Js Qd Kh Ad", "", "5s 2h", ""}, 2, "",
+    {"AnOpponentOnOneCardGetsTheLongestPlanMove",
+     3,
+     {"4c 8d Js", "3s 6c 7d 8h Ks Kh", "9h", "Qh Kd 2h"},
+     1,
+     "",
+     "6c 7d 8h"},
+    {"AnOpponentOnOneCardGetsTheLastOfEqualPlanMoves",
+     5,
+     {"4c 8d Js", "4s 4d 9s 9c", "9h", "Qh Kd 2h"},
+     1,
+     "",
+     "9s 9c"},
+    {"TheTwoOfHeartsWaitsAgainstOneLongHand",
+     4,
+     {"4c 6d 8d 9s Js Qd Kh Ad", "", "5s 2h", ""},
+     2,
+     "",
      "5s"},
     {"TheTwoOfHeartsLeadsAgainstAShortHand", 4, {"4c 6d 8d 9s Js", "", "5s 2h", ""}, 2, "", "2h"},
-    {"TheTwoOfHeartsLeadsAgainstTwoOpponents", 3, {"4c 6d 8d 9s Js Qd Kh", "4s 9h Th Jh Ac Ks", "5s 2h",
-     "6s 7s 8s Tc Jd Qh"}, 2, "", "2h"},
-    {"PlacementWithTwoOpponentsLeftSearches", 1, {"4c 8d Js", "3s 6c 7d 8h Ks Kh", "9h", "Qh Kd 2h"}, 1,
-     "", std::nullopt},
-    {"PlacementWithOneOpponentLeftGetsTheLongestPlanMove", 1, {"", "3s 6c 7d 8h Ks Kh", "9h", ""}, 1, "",
-     "6c 7d 8h", {PlayerState::First, -1, -1, PlayerState::Second}},
+    {"TheTwoOfHeartsLeadsAgainstTwoOpponents",
+     3,
+     {"4c 6d 8d 9s Js Qd Kh", "4s 9h Th Jh Ac Ks", "5s 2h", "6s 7s 8s Tc Jd Qh"},
+     2,
+     "",
+     "2h"},
+    {"PlacementWithTwoOpponentsLeftSearches",
+     1,
+     {"4c 8d Js", "3s 6c 7d 8h Ks Kh", "9h", "Qh Kd 2h"},
+     1,
+     "",
+     std::nullopt},
+    {"PlacementWithOneOpponentLeftGetsTheLongestPlanMove",
+     1,
+     {"", "3s 6c 7d 8h Ks Kh", "9h", ""},
+     1,
+     "",
+     "6c 7d 8h",
+     {PlayerState::First, -1, -1, PlayerState::Second}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Positions, SearchDriverRules, ::testing::ValuesIn(kRuleCases),
@@ -169,7 +214,7 @@ struct Snapshot {
         turns(s.turnHistories),
         bombs(s.bombHistories),
         path(s.pathMoves),
-        values{s.gameMode, s.winner, s.previousWinner, s.mandatoryCard, s.finishedPlayer,
+        values{s.gameMode,          s.winner,   s.previousWinner, s.mandatoryCard, s.finishedPlayer,
                s.currentPlayerTurn, s.handOver, s.inPlayout},
         budgets{s.thinkTime, s.minThinkTime},
         fullDeck(s.deck.fullDeck) {}
@@ -210,7 +255,8 @@ TEST_F(SearchDriver, TheLiveStateChangesOnlyInTheSearchingSeatAndFiresNoEvents) 
 }
 
 TEST_F(SearchDriver, ASearchedMoveReturnsWhenItsBudgetIsSpent) {
-  GameState live = Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
+  GameState live =
+      Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
   live.thinkTime = 0.125f;
   tick = 1;
   std::int64_t elapsed = 0;
@@ -220,6 +266,31 @@ TEST_F(SearchDriver, ASearchedMoveReturnsWhenItsBudgetIsSpent) {
   EXPECT_EQ(search.getLastMoveReport().iterations, 124);
   EXPECT_EQ(elapsed, 126);
   EXPECT_EQ(sleeps, 0);
+}
+
+TEST_F(SearchDriver, AnIterationLimitReplacesTheBudget) {
+  GameState live =
+      Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
+  live.thinkTime = 6.0f;
+  search.setIterationLimit(30);
+  const CardSet move = Decide(live);
+  EXPECT_EQ(search.getLastMoveReport().iterations, 30);
+  EXPECT_EQ(clockReads, 1);
+  EXPECT_TRUE(live.isAccurateMove(move));
+}
+
+TEST_F(SearchDriver, AFullTreeWaitsOutTheBudgetAsleep) {
+  GameState live =
+      Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
+  live.thinkTime = 0.125f;
+  search.setTreeByteCap(1);  // the root alone fills it
+  std::int64_t elapsed = 0;
+  const CardSet move = Decide(live, &elapsed);
+  EXPECT_EQ(search.getLastMoveReport().iterations, 0);
+  EXPECT_GE(elapsed, 125);
+  EXPECT_LE(elapsed, 130);
+  EXPECT_EQ(sleeps, 25);
+  EXPECT_TRUE(live.isAccurateMove(move));
 }
 
 struct WaitCase {
@@ -256,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(Budgets, SearchDriverWait, ::testing::ValuesIn(kWaitCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SearchDriver, LoweringTheBudgetsEndsASearchAtItsNextCheck) {
-  GameState live = Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
+  GameState live =
+      Position(3, {"3c 5d 8s Tc Qh", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 1);
   live.thinkTime = 6.0f;
   int reads = 0;
   search.setClock([&] {
@@ -291,8 +363,8 @@ TEST_F(SearchDriver, LoweringTheBudgetsEndsTheWaitOfASettledMove) {
 }
 
 TEST_F(SearchDriver, TheSameSeedAndClockGiveTheSameMove) {
-  const GameState position =
-      Position(1, {"3c 5d 8s Tc Qh Ac", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 0);
+  const GameState position = Position(
+      1, {"3c 5d 8s Tc Qh Ac", "4s 6d 9c Jd Ks 2c", "4h 7c 9s Jh Ad", "6s 8c Th Kd 2s"}, 0);
   std::vector<CardSet> moves;
   std::vector<std::vector<MTCTNode::Statistics>> statistics;
   for (int run = 0; run < 2; ++run) {
@@ -320,7 +392,8 @@ TEST_F(SearchDriver, TheOpeningLeadOfATableHoldsTheMandatoryCard) {
   // the 3 of spades.
   gamefixtures::HandSetup setup;
   setup.gameMode = 3;
-  setup.hands = {Hand("3s 2h"), Hand("4s 6d 9c Jd Ks 2c"), Hand("4h 7c 9s Jh Ad"), Hand("6s 8c Th Kd 2s")};
+  setup.hands = {Hand("3s 2h"), Hand("4s 6d 9c Jd Ks 2c"), Hand("4h 7c 9s Jh Ad"),
+                 Hand("6s 8c Th Kd 2s")};
   setup.currentSeat = 0;
   setup.mandatoryCard = Hand("3s")[0];
   setup.previousWinner = -1;

@@ -5,6 +5,7 @@
 
 #include "game/GameHistories.h"
 #include "game/MonteCarloTreeSearch.h"
+#include "platform/Clock.h"
 #include "rules/CardHelper.h"
 #include "tests/rules/CardNotation.h"
 #include "tests/support/GameStateFixtures.h"
@@ -31,6 +32,12 @@ TEST(SearchDriverThreaded, ASearchRunsWhileTheMainThreadQueriesAndLowersTheBudge
   const CardSet human = live.getPlayerCards(0);
 
   MonteCarloTreeSearch search;
+  // The steady clock, counting the driver's checks so that the queries overlap the search.
+  std::atomic<int> checks{0};
+  search.setClock([&checks] {
+    ++checks;
+    return platform::Clock::steadyMillis();
+  });
   std::atomic<bool> done{false};
   CardSet move;
   std::thread worker([&] {
@@ -38,6 +45,7 @@ TEST(SearchDriverThreaded, ASearchRunsWhileTheMainThreadQueriesAndLowersTheBudge
     done = true;
   });
 
+  while (checks < 20 && !done) std::this_thread::yield();
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(rules.SmartSortCards(human).size(), human.size());
     EXPECT_FALSE(rules.VMSmartSortCards(human).empty());
@@ -50,6 +58,7 @@ TEST(SearchDriverThreaded, ASearchRunsWhileTheMainThreadQueriesAndLowersTheBudge
 
   EXPECT_TRUE(done);
   EXPECT_TRUE(search.getLastMoveReport().searched);
+  EXPECT_GE(search.getLastMoveReport().iterations, 19);
   EXPECT_TRUE(live.isAccurateMove(move));
   rules.resetHistories();
 }

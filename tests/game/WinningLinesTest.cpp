@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,65 +166,44 @@ TEST_F(WinningLinesTest, ATripleRemovesThePairOfItsRank) {
   EXPECT_TRUE(fromRealWin);
 }
 
-TEST_F(WinningLinesTest, LongStraightsOverShortOnes) {
+TEST_F(WinningLinesTest, CandidatesOfTwoRealWins) {
+  // Two real-win lines against an opponent that never beats: one plays a, b, last in that
+  // order, the other b, a, last. Every candidate leaves a two-move finish.
   struct Case {
     const char* name;
     const char* seatHand;
-    const char* longRun;
-    const char* shortRun;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"a short straight inside the long one", "5s 6s 7s 8s 9s 6c 7c 8c 2h", "5s 6s 7s 8s 9s",
-       "6c 7c 8c", "5s 6s 7s 8s 9s"},
-      {"a short straight above the long one", "5s 6s 7s 8s 9s 8c 9c Tc 2h", "5s 6s 7s 8s 9s",
-       "8c 9c Tc", "5s 6s 7s 8s 9s"},
-      // Below the long one it stays, and its lower top card makes it the choice.
-      {"a short straight below the long one", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "6c 7c 8c 9c Tc",
-       "3s 4s 5s", "3s 4s 5s"},
-  };
-  for (const Case& c : cases) {
-    const GameState state = Leading(c.seatHand, "3h 4h");
-    const std::vector<std::vector<Turn>> lines = {PassedLine({c.longRun, c.shortRun, "2h"}),
-                                                  PassedLine({c.shortRun, c.longRun, "2h"})};
-    bool fromRealWin = true;
-    EXPECT_EQ(state.bestWinBackPropagation(lines, fromRealWin), Hand(c.expected)) << c.name;
-    CardHelper::sharedCardHelper()->resetHistories();
-  }
-}
-
-TEST_F(WinningLinesTest, LeadingWithABombInHandTakesTheLongerStraight) {
-  struct Case {
-    const char* name;
-    const char* seatHand;
+    const char* a;
+    const char* b;
     const char* last;
     const char* expected;
   };
   const Case cases[] = {
-      {"with a four of a kind", "3s 4s 5s 6c 7c 8c 9c Tc Ks Kc Kd Kh", "Ks Kc Kd Kh",
+      {"a short straight inside the long one", "5s 6s 7s 8s 9s 6c 7c 8c 2h", "5s 6s 7s 8s 9s",
+       "6c 7c 8c", "2h", "5s 6s 7s 8s 9s"},
+      {"a short straight above the long one", "5s 6s 7s 8s 9s 8c 9c Tc 2h", "5s 6s 7s 8s 9s",
+       "8c 9c Tc", "2h", "5s 6s 7s 8s 9s"},
+      // Below the long one it stays, and its lower top card makes it the choice.
+      {"a short straight below the long one", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "6c 7c 8c 9c Tc",
+       "3s 4s 5s", "2h", "3s 4s 5s"},
+      {"leading with a four of a kind takes the longer straight",
+       "3s 4s 5s 6c 7c 8c 9c Tc Ks Kc Kd Kh", "3s 4s 5s", "6c 7c 8c 9c Tc", "Ks Kc Kd Kh",
        "6c 7c 8c 9c Tc"},
-      {"without a bomb", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "2h", "3s 4s 5s"},
+      {"leading without a bomb the lower top card", "3s 4s 5s 6c 7c 8c 9c Tc 2h", "3s 4s 5s",
+       "6c 7c 8c 9c Tc", "2h", "3s 4s 5s"},
+      // Candidates in order: the closing 2 of hearts (the four 6s beat it), the four 6s, the
+      // king. The bomb never replaces a non-bomb; the king has the lowest top card.
+      {"a bomb gives way to any other candidate", "6s 6c 6d 6h Ks 2h", "6s 6c 6d 6h", "Ks", "2h",
+       "Ks"},
   };
   for (const Case& c : cases) {
     const GameState state = Leading(c.seatHand, "3h 4h");
-    const std::vector<std::vector<Turn>> lines = {
-        PassedLine({"3s 4s 5s", "6c 7c 8c 9c Tc", c.last}),
-        PassedLine({"6c 7c 8c 9c Tc", "3s 4s 5s", c.last})};
+    const std::vector<std::vector<Turn>> lines = {PassedLine({c.a, c.b, c.last}),
+                                                  PassedLine({c.b, c.a, c.last})};
     bool fromRealWin = true;
     EXPECT_EQ(state.bestWinBackPropagation(lines, fromRealWin), Hand(c.expected)) << c.name;
+    EXPECT_TRUE(fromRealWin) << c.name;
     CardHelper::sharedCardHelper()->resetHistories();
   }
-}
-
-TEST_F(WinningLinesTest, ABombGivesWayToAnyOtherCandidate) {
-  // Candidates in order: the closing 2 of hearts (the four 6s beat it), the four 6s, the
-  // king. The bomb never replaces a non-bomb; the king has the lowest top card.
-  const GameState state = Leading("6s 6c 6d 6h Ks 2h", "3h 4h");
-  const std::vector<std::vector<Turn>> lines = {PassedLine({"6s 6c 6d 6h", "Ks", "2h"}),
-                                                PassedLine({"Ks", "6s 6c 6d 6h", "2h"})};
-  bool fromRealWin = true;
-  EXPECT_EQ(state.bestWinBackPropagation(lines, fromRealWin), Hand("Ks"));
-  EXPECT_TRUE(fromRealWin);
 }
 
 TEST_F(WinningLinesTest, PotentialWinsAreTheFallback) {
@@ -244,6 +226,54 @@ TEST_F(WinningLinesTest, PotentialWinsCollectLowerMovesOfTheSameType) {
   EXPECT_EQ(state.bestWinBackPropagation({PassedLine({"7c", "5d", "Ah"})}, fromRealWin),
             Hand("5d"));
   EXPECT_FALSE(fromRealWin);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of random legal play from random two-seat and four-seat positions: the proposal is
+// empty or a move the searching seat played in a line, and the live state stays as it was.
+TEST_F(WinningLinesTest, RandomLinesProposeOneOfTheSeatsMoves) {
+  CardHelper& helper = *CardHelper::sharedCardHelper();
+  std::mt19937 random(1226);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), random);
+    const int gameMode = 1 + round % 6;
+    GameState state = SeatedState(gameMode, {"", "", "", ""}, kSeat);
+    state.simulatePlayer = kSeat;
+    for (int seat = 0; seat < 4; ++seat) {
+      if (state.players[seat].playerState == PlayerState::NotSeated) continue;
+      const std::size_t size = 1 + random() % 6;
+      state.players[seat].cards.assign(deck.begin() + 13 * seat, deck.begin() + 13 * seat + size);
+      std::sort(state.players[seat].cards.begin(), state.players[seat].cards.end());
+    }
+    std::vector<std::vector<Turn>> lines;
+    MoveList seatMoves;
+    for (int line = 0; line < 4; ++line) {
+      GameState play = state;
+      std::vector<Turn> turns;
+      while (!play.isGameEnd() && turns.size() < 60) {
+        const MoveList moves = play.getAllLegalMoves();
+        const CardSet move = moves.empty() ? CardSet{} : moves[random() % moves.size()];
+        turns.push_back(Turn{move, play.currentPlayerTurn});
+        if (play.currentPlayerTurn == kSeat) seatMoves.push_back(move);
+        play.testWinMove(move);
+      }
+      lines.push_back(turns);
+    }
+    const GameState before = state;
+    bool fromRealWin = true;
+    const CardSet proposal = state.bestWinBackPropagation(lines, fromRealWin);
+    EXPECT_TRUE(proposal.empty() ||
+                std::find(seatMoves.begin(), seatMoves.end(), proposal) != seatMoves.end())
+        << "round " << round;
+    EXPECT_EQ(state.players, before.players);
+    EXPECT_EQ(state.currentTableCards, before.currentTableCards);
+    helper.resetHistories();
+  }
 }
 
 }  // namespace

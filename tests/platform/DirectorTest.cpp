@@ -25,7 +25,7 @@ using DirectorTest = testing::PlatformTest;
 class RecordingActions : public NodeService {
  public:
   explicit RecordingActions(std::vector<std::string>& order) : order_(order) {}
-  void tick(float) override { order_.push_back("actions"); }
+  void tick(double) override { order_.push_back("actions"); }
   void forgetNode(Node&) override { ++forgotten; }
   int forgotten = 0;
 
@@ -70,6 +70,28 @@ TEST_F(DirectorTest, OneTickRunsItsStepsInOrder) {
   order.clear();
   director.step(1.0 / 60);
   EXPECT_EQ(order, (std::vector<std::string>{"actions", "schedule:next"}));
+  director.setActionService(nullptr);
+}
+
+TEST_F(DirectorTest, NodeServicesHearOfCleanedUpAndDestroyedNodes) {
+  Director& director = Director::shared();
+  std::vector<std::string> unused;
+  RecordingActions actions(unused);
+  RecordingActions listeners(unused);
+  director.setActionService(&actions);
+  director.addNodeService(&listeners);
+  auto parent = Node::create();
+  parent->addChild(Node::create());
+  parent->addChild(Node::create());
+  parent->removeAllChildren(false);  // no clean-up, and the children die: destroyed
+  EXPECT_EQ(actions.forgotten, 2);
+  auto kept = Node::create();
+  kept->addChild(Node::create());
+  parent->addChild(kept);
+  parent->removeChild(kept.get(), true);  // clean-up of the subtree
+  EXPECT_EQ(actions.forgotten, 4);
+  EXPECT_EQ(listeners.forgotten, 4);
+  director.removeNodeService(&listeners);
   director.setActionService(nullptr);
 }
 

@@ -47,6 +47,26 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenByOrderOfAddition) {
   EXPECT_EQ(parent->children()[3], a);
 }
 
+TEST_F(NodeTest, DrawOrderPutsNegativeZBelowTheParent) {
+  auto root = Node::create();
+  root->setName("root");
+  auto named = [](const char* name) {
+    auto node = Node::create();
+    node->setName(name);
+    return node;
+  };
+  auto top = named("top");
+  root->addChild(top, 2);
+  root->addChild(named("below"), -1);
+  root->addChild(named("middle"), 0);
+  top->addChild(named("top-back"), -5);
+  top->addChild(named("top-front"), 1);
+  std::vector<std::string> order;
+  root->visitInDrawOrder([&order](Node& node) { order.push_back(node.name()); });
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"below", "root", "middle", "top-back", "top", "top-front"}));
+}
+
 TEST_F(NodeTest, TransformPlacesTheAnchorAtThePosition) {
   auto parent = Node::create();
   parent->setPosition(100, 50);
@@ -146,6 +166,18 @@ TEST_F(NodeTest, LifecycleFollowsTheRunningScene) {
   journal.clear();
   scene->addChild(panel);  // a second enter does not build again
   EXPECT_EQ(journal, (RecordingNode::Journal{"enter:panel", "enter:late"}));
+}
+
+TEST_F(NodeTest, CreateInitializedGivesNullWhenInitFails) {
+  struct Picky : Node {
+    explicit Picky(bool ok) : ok_(ok) {}
+    bool init() override { return ok_; }
+    bool ok_;
+  };
+  const std::size_t before = Node::liveCount();
+  EXPECT_TRUE(Node::createInitialized<Picky>(true));
+  EXPECT_FALSE(Node::createInitialized<Picky>(false));
+  EXPECT_EQ(Node::liveCount(), before);  // the half-made node is gone
 }
 
 TEST_F(NodeTest, NodesLiveWhileReferencedAndTheCounterSeesLeaks) {

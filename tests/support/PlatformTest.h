@@ -4,7 +4,8 @@
 // resolution 1280 x 768 fixed to the height; the test steps the loop itself), installs a fresh
 // in-memory user-default store, seeds the shared random engine, installs a manual clock, reloads
 // the asset manifest, and clears the search paths, the sprite-frame cache, the posted functions,
-// the log, the host bridge's calls, the audio and message-box records; after the test it puts the
+// the log, the host bridge's calls, the audio and message-box records, the touch and key
+// listeners and the renderer's counters; after the test it puts the
 // same clean state back.
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ class PlatformTest : public ::testing::Test {
   ~PlatformTest() override;
 
   UserDefault& store() { return UserDefault::shared(); }
-  // Steps the frame loop count times by dt seconds.
+  // Steps the frame loop count times by dt seconds, moving the manual clock forward by dt
+  // before each tick.
   void stepFrames(int count, double dt = 1.0 / 60.0);
 
   ManualClock clock;
