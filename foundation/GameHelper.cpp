@@ -39,7 +39,9 @@ Vec2 GameHelper::getDiffLenghtVec(Vec2 a, Vec2 b, float d) {
   const Vec2 ray = b - a;
   const float l = ray.length();
   assert(l > 0.0f);
-  return a + ray * ((l + d) / l);
+  // (b - a) x (l + d) / l, multiplied first: the float rounding of a selected card's place
+  // follows this order.
+  return a + ray * (l + d) / l;
 }
 
 Vec2 GameHelper::getDiffLenghtVecRatio(Vec2 a, Vec2 b, float r) { return a + (b - a) * r; }
@@ -103,7 +105,7 @@ std::vector<PositonAndAngle> GameHelper::getLinePosAngle(Vec2 pos, float space, 
   for (int i = 0; i < n; ++i) {
     const float jx = random.uniformFloat(-kRowJitter * step, kRowJitter * step);
     const float jy = random.uniformFloat(0.0f, kRowJitter * step);
-    const auto ja = static_cast<float>(random.uniformReal(-kRowAngleJitter, kRowAngleJitter));
+    const auto ja = static_cast<float>(random.uniformRealWide(-kRowAngleJitter, kRowAngleJitter));
     cards.push_back({Vec2{x0 + static_cast<float>(i) * step + jx, pos.y + jy}, ja});
   }
   return cards;
