@@ -152,7 +152,7 @@ std::uint32_t FastSearch::newNode() {
 }
 
 std::size_t FastSearch::getTreeBytes() const {
-  return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() * sizeof(int) +
+  return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() +
          movePool.capacity() * sizeof(Move) + moveLists.capacity() * sizeof(MoveSpan) +
          leadIndex.bytes() + handIndex.bytes() + logTable.capacity() * sizeof(double);
 }
@@ -504,6 +504,40 @@ bool FastSearch::checkPlacementEnd(State& state) const {
 
 // Move lists.
 
+// CardHelper::IsValidBeatCard on what it reads of the two sets: their types and sizes,
+// the first card of the table and the top cards.
+inline bool FastSearch::beats(const Move& table, const Move& move) {
+  if (table.cardCount == 0) return move.cardCount != 0;
+  const bool higher = table.topCard < move.topCard;
+  // Sets of one type and size compare by their top cards; of the others only a bomb can
+  // beat, by the rules below.
+  if (move.type == table.type && move.cardCount == table.cardCount) return higher;
+  const auto moveType = static_cast<CardSetsType>(move.type);
+  if (moveType != CardSetsType::ThreeSequencePairs && moveType != CardSetsType::FourKinds &&
+      moveType != CardSetsType::FourSequencePairs) {
+    return false;
+  }
+  const auto tableType = static_cast<CardSetsType>(table.type);
+  const bool tableIsTwo = table.firstCard / 4 == kTwoRank;
+  const bool moveIsFourKinds = moveType == CardSetsType::FourKinds;
+  const bool moveIsFourPairs = moveType == CardSetsType::FourSequencePairs;
+  if (table.cardCount == 1 && tableIsTwo &&
+      (moveType == CardSetsType::ThreeSequencePairs || moveIsFourPairs || moveIsFourKinds)) {
+    return true;
+  }
+  if (table.cardCount == 2 && tableIsTwo && (moveIsFourPairs || moveIsFourKinds)) return true;
+  if (tableType == CardSetsType::ThreeSequencePairs) {
+    if (moveType == CardSetsType::ThreeSequencePairs && higher) return true;
+    if (moveIsFourKinds || moveIsFourPairs) return true;
+  }
+  if (tableType == CardSetsType::FourKinds) {
+    if (moveIsFourKinds && higher) return true;
+    if (moveIsFourPairs) return true;
+  }
+  if (tableType == CardSetsType::FourSequencePairs && moveIsFourPairs && higher) return true;
+  return tableType == moveType && table.cardCount == move.cardCount && higher;
+}
+
 std::uint32_t FastSearch::legalMoves(const State& state) {
   if (state.table.cardCount == 0) return leadMoves(state);
   beatingMoves(state, beatingBuffer);
@@ -535,9 +569,12 @@ std::uint32_t FastSearch::leadMoves(const State& state) {
   if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
     std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
   }
-  MoveSpan candidates{static_cast<std::uint32_t>(movePool.size()),
-                      static_cast<std::uint32_t>(candidateBuffer.size())};
-  movePool.insert(movePool.end(), candidateBuffer.begin(), candidateBuffer.end());
+  MoveSpan candidates = span;
+  if (candidateBuffer.size() != span.count) {
+    candidates = MoveSpan{static_cast<std::uint32_t>(movePool.size()),
+                          static_cast<std::uint32_t>(candidateBuffer.size())};
+    movePool.insert(movePool.end(), candidateBuffer.begin(), candidateBuffer.end());
+  }
 
   LeadEntry& entry = leadEntry(state);
   entry.moveList = list;
@@ -593,40 +630,6 @@ std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBomb
   return added;
 }
 
-// CardHelper::IsValidBeatCard on what it reads of the two sets: their types and sizes,
-// the first card of the table and the top cards.
-bool FastSearch::beats(const Move& table, const Move& move) {
-  if (table.cardCount == 0) return move.cardCount != 0;
-  const bool higher = table.topCard < move.topCard;
-  // Sets of one type and size compare by their top cards; of the others only a bomb can
-  // beat, by the rules below.
-  if (move.type == table.type && move.cardCount == table.cardCount) return higher;
-  const auto moveType = static_cast<CardSetsType>(move.type);
-  if (moveType != CardSetsType::ThreeSequencePairs && moveType != CardSetsType::FourKinds &&
-      moveType != CardSetsType::FourSequencePairs) {
-    return false;
-  }
-  const auto tableType = static_cast<CardSetsType>(table.type);
-  const bool tableIsTwo = table.firstCard / 4 == kTwoRank;
-  const bool moveIsFourKinds = moveType == CardSetsType::FourKinds;
-  const bool moveIsFourPairs = moveType == CardSetsType::FourSequencePairs;
-  if (table.cardCount == 1 && tableIsTwo &&
-      (moveType == CardSetsType::ThreeSequencePairs || moveIsFourPairs || moveIsFourKinds)) {
-    return true;
-  }
-  if (table.cardCount == 2 && tableIsTwo && (moveIsFourPairs || moveIsFourKinds)) return true;
-  if (tableType == CardSetsType::ThreeSequencePairs) {
-    if (moveType == CardSetsType::ThreeSequencePairs && higher) return true;
-    if (moveIsFourKinds || moveIsFourPairs) return true;
-  }
-  if (tableType == CardSetsType::FourKinds) {
-    if (moveIsFourKinds && higher) return true;
-    if (moveIsFourPairs) return true;
-  }
-  if (tableType == CardSetsType::FourSequencePairs && moveIsFourPairs && higher) return true;
-  return tableType == moveType && table.cardCount == move.cardCount && higher;
-}
-
 FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
   Move move;
   move.mask = maskOf(cards);
@@ -635,7 +638,7 @@ FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
   move.type = static_cast<std::uint8_t>(CardHelper::sharedCardHelper()->GetCardSetsType(cards));
   move.topCard = static_cast<std::int8_t>(CardHelper::sharedCardHelper()->getMaxCardOf(cards));
   move.firstCard = static_cast<std::int8_t>(cards.empty() ? -1 : cards.front());
-  cardPool.insert(cardPool.end(), cards.begin(), cards.end());
+  for (const int card : cards) cardPool.push_back(static_cast<std::int8_t>(card));
   return move;
 }
 

@@ -188,7 +188,7 @@ class FastSearch {
   std::uint32_t nodeCount = 0;
   std::uint32_t root = kNone;
 
-  std::vector<int> cardPool;
+  std::vector<std::int8_t> cardPool;
   std::vector<Move> movePool;
   std::vector<MoveSpan> moveLists;
   KeyMap<LeadEntry> leadIndex;  // (hand, seat and mandatory card) -> lists of a lead
