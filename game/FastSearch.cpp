@@ -153,8 +153,9 @@ std::uint32_t FastSearch::newNode() {
 
 std::size_t FastSearch::getTreeBytes() const {
   return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() +
-         movePool.capacity() * sizeof(Move) + moveLists.capacity() * sizeof(MoveSpan) +
-         leadIndex.bytes() + handIndex.bytes() + logTable.capacity() * sizeof(double);
+         movePool.capacity() * sizeof(Move) + beatClasses.capacity() * sizeof(std::uint32_t) +
+         moveLists.capacity() * sizeof(MoveSpan) + leadIndex.bytes() + handIndex.bytes() +
+         logTable.capacity() * sizeof(double);
 }
 
 bool FastSearch::runIteration() {
@@ -276,6 +277,8 @@ void FastSearch::backpropagation(std::uint32_t index, int winnerSeat, int point)
 int FastSearch::playout(State& state) {
   playoutMoves.clear();
   playoutSeats.clear();
+  // Each seat's GetAllMoves list while its hand stays as it is.
+  std::uint32_t handList[4] = {kNone, kNone, kNone, kNone};
   for (int moves = 0; !state.handOver && moves < kMaxPlayoutMoves; ++moves) {
     const int seat = state.currentPlayerTurn;
     if (seat < 0) break;
@@ -298,7 +301,7 @@ int FastSearch::playout(State& state) {
         chosen = movePool[entry->candidates.first + pick];
       }
     } else {
-      beatingMoves(state, beatingBuffer);
+      beatingMoves(state, beatingBuffer, handList);
       if (seat != searchingSeat) {
         // An opponent that follows plays its last beating move; it passes only without one.
         chosen = beatingBuffer.empty() ? Move{} : beatingBuffer.back();
@@ -312,6 +315,7 @@ int FastSearch::playout(State& state) {
         chosen = candidateBuffer[GameState::drawPlayoutIndex(candidateBuffer.size())];
       }
     }
+    if (chosen.cardCount != 0) handList[seat] = kNone;
     applyMove(state, chosen);
     playoutMoves.push_back(chosen);
     playoutSeats.push_back(static_cast<std::int8_t>(seat));
@@ -573,7 +577,7 @@ std::uint32_t FastSearch::leadMoves(const State& state) {
   if (candidateBuffer.size() != span.count) {
     candidates = MoveSpan{static_cast<std::uint32_t>(movePool.size()),
                           static_cast<std::uint32_t>(candidateBuffer.size())};
-    movePool.insert(movePool.end(), candidateBuffer.begin(), candidateBuffer.end());
+    for (const Move& move : candidateBuffer) pushMove(move);
   }
 
   LeadEntry& entry = leadEntry(state);
@@ -582,15 +586,15 @@ std::uint32_t FastSearch::leadMoves(const State& state) {
   return list;
 }
 
-void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating) {
+void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating,
+                              std::uint32_t* handListOfSeat) {
   beating.clear();
   const int seat = state.currentPlayerTurn;
   const std::uint64_t hand = state.hands[seat];
-  const MoveSpan listed = moveLists[handMoves(seat, hand, false)];
-  for (std::uint32_t i = 0; i < listed.count; ++i) {
-    const Move& move = movePool[listed.first + i];
-    if (beats(state.table, move)) beating.push_back(move);
-  }
+  std::uint32_t list = handListOfSeat != nullptr ? handListOfSeat[seat] : kNone;
+  if (list == kNone) list = handMoves(seat, hand, false);
+  if (handListOfSeat != nullptr) handListOfSeat[seat] = list;
+  appendBeating(state.table, moveLists[list], beating);
   if (!beating.empty()) return;
   HandEntry& entry = handEntry(seat, hand);
   if (entry.holdsBomb < 0) {
@@ -599,11 +603,32 @@ void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating) {
   }
   if (entry.holdsBomb == 0) return;
   // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
-  const MoveSpan broken = moveLists[handMoves(seat, hand, true)];
-  for (std::uint32_t i = 0; i < broken.count; ++i) {
-    const Move& move = movePool[broken.first + i];
-    if (beats(state.table, move)) beating.push_back(move);
+  appendBeating(state.table, moveLists[handMoves(seat, hand, true)], beating);
+}
+
+void FastSearch::appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating) {
+  // Only a move of the table's type and size, or a bomb, can beat it.
+  const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
+  for (std::uint32_t i = listed.first; i < listed.first + listed.count; ++i) {
+    const std::uint32_t key = beatClasses[i];
+    if ((key & kBeatClassMask) == tableClass) {
+      if (table.topCard < movePool[i].topCard) beating.push_back(movePool[i]);
+    } else if ((key & kBombClass) != 0 && beats(table, movePool[i])) {
+      beating.push_back(movePool[i]);
+    }
   }
+}
+
+std::uint32_t FastSearch::beatClassOf(const Move& move) {
+  const auto type = static_cast<CardSetsType>(move.type);
+  const bool bomb = type == CardSetsType::ThreeSequencePairs || type == CardSetsType::FourKinds ||
+                    type == CardSetsType::FourSequencePairs;
+  return std::uint32_t{move.type} | (std::uint32_t{move.cardCount} << 8) | (bomb ? kBombClass : 0);
+}
+
+void FastSearch::pushMove(const Move& move) {
+  movePool.push_back(move);
+  beatClasses.push_back(beatClassOf(move));
 }
 
 bool FastSearch::mayPass(const State& state, const std::vector<Move>& beating) const {
@@ -645,7 +670,7 @@ FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
 std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
   const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
                       static_cast<std::uint32_t>(moves.size())};
-  for (const CardSet& move : moves) movePool.push_back(poolMove(move));
+  for (const CardSet& move : moves) pushMove(poolMove(move));
   moveLists.push_back(span);
   return static_cast<std::uint32_t>(moveLists.size() - 1);
 }
@@ -653,7 +678,7 @@ std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
 std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
   const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
                       static_cast<std::uint32_t>(moves.size())};
-  movePool.insert(movePool.end(), moves.begin(), moves.end());
+  for (const Move& move : moves) pushMove(move);
   moveLists.push_back(span);
   return static_cast<std::uint32_t>(moveLists.size() - 1);
 }
