@@ -39,7 +39,9 @@ Vec2 GameHelper::getDiffLenghtVec(Vec2 a, Vec2 b, float d) {
   const Vec2 ray = b - a;
   const float l = ray.length();
   assert(l > 0.0f);
-  return a + ray * ((l + d) / l);
+  // (b - a) x (l + d) / l, multiplied first: the float rounding of a selected card's place
+  // follows this order.
+  return a + ray * (l + d) / l;
 }
 
 Vec2 GameHelper::getDiffLenghtVecRatio(Vec2 a, Vec2 b, float r) { return a + (b - a) * r; }

@@ -9,6 +9,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2.0f * kPi;
+// Up to this many turns the steps of 2 pi below run quickly; beyond, they would take very
+// long or, once 2 pi is below half a float step, never end.
+constexpr float kSteppedTurns = 1024.0f;
 
 }  // namespace
 
@@ -26,9 +29,9 @@ Vec2 VectorHelper::Rotate(float a, Vec2 v) {
 
 float VectorHelper::WrapAngle(float a) {
   if (!std::isfinite(a)) return a;
-  // Far from zero a step of 2 pi no longer changes a float; fmod is exact and brings it
-  // within one turn first, so the loops below run at most once each.
-  if (std::fabs(a) >= kTwoPi) a = std::fmod(a, kTwoPi);
+  // fmod is exact and leaves less than one turn; nearer to zero the steps keep their own
+  // rounding.
+  if (std::fabs(a) > kSteppedTurns * kTwoPi) a = std::fmod(a, kTwoPi);
   while (a >= kPi) a -= kTwoPi;
   while (a < -kPi) a += kTwoPi;
   return a;

@@ -49,12 +49,25 @@ TEST(GameHelper, FAngleByQuadrantAndAxis) {
 }
 
 TEST(GameHelper, PointsAlongALine) {
-  const Vec2 out = GameHelper::getDiffLenghtVec(Vec2{0, 0}, Vec2{3, 4}, 5);
-  EXPECT_EQ(out.x, 6.0f);
-  EXPECT_EQ(out.y, 8.0f);
-  const Vec2 back = GameHelper::getDiffLenghtVec(Vec2{0, 0}, Vec2{3, 4}, -5);
-  EXPECT_EQ(back.x, 0.0f);
-  EXPECT_EQ(back.y, 0.0f);
+  struct Case {
+    Vec2 a;
+    Vec2 b;
+    float d;
+    Vec2 point;
+  };
+  const Case cases[] = {
+      {{0, 0}, {3, 4}, 5, {6, 8}},
+      {{0, 0}, {3, 4}, -5, {0, 0}},
+      // (b - a) x (l + d) is rounded before the division by l: 3 x (sqrt(10) + 1) / sqrt(10)
+      // gives 3.9486835, not the 3.9486833 of 3 x ((sqrt(10) + 1) / sqrt(10)).
+      {{0, 0}, {1, 3}, 1, {1.31622779f, 3.9486835f}},
+      {{0, 0}, {1, 6}, 2, {1.32879794f, 7.97278738f}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 point = GameHelper::getDiffLenghtVec(c.a, c.b, c.d);
+    EXPECT_EQ(point.x, c.point.x) << c.b.x << "," << c.b.y << " by " << c.d;
+    EXPECT_EQ(point.y, c.point.y) << c.b.x << "," << c.b.y << " by " << c.d;
+  }
   const Vec2 between = GameHelper::getDiffLenghtVecRatio(Vec2{2, 2}, Vec2{6, -2}, 0.25f);
   EXPECT_EQ(between.x, 3.0f);
   EXPECT_EQ(between.y, 1.0f);
@@ -235,6 +248,22 @@ TEST(VectorHelper, WrapAngle) {
   EXPECT_FLOAT_EQ(VectorHelper::WrapAngle90(2.0f), 2.0f - kPi);
   EXPECT_FLOAT_EQ(VectorHelper::WrapAngle90(1.0f), 1.0f);
   EXPECT_FLOAT_EQ(VectorHelper::WrapAngle90(-kPi / 2), -kPi / 2);
+}
+
+// The wrap as steps of 2 pi, each rounded to float.
+float steppedWrap(float a) {
+  while (a >= kPi) a -= 2 * kPi;
+  while (a < -kPi) a += 2 * kPi;
+  return a;
+}
+
+TEST(VectorHelper, WrapAngleStepsByTwoPiUpToManyTurns) {
+  // The rounding of each step stays in the result: 20 wraps to 1.15044308, where an exact
+  // reduction gives 1.15044355.
+  EXPECT_EQ(VectorHelper::WrapAngle(20.0f), 1.15044308f);
+  for (float a : {7.0f, 13.0f, 100.0f, -100.0f, 2000.0f, -2000.0f, 6400.0f, -6400.0f}) {
+    EXPECT_EQ(VectorHelper::WrapAngle(a), steppedWrap(a)) << a;
+  }
 }
 
 TEST(VectorHelper, WrapAngleEndsForEveryInput) {
