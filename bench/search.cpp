@@ -5,100 +5,93 @@
 //   P4 two seats, code 4, five cards each, leading a new round;
 //   P5 code 1 with one seat already placed, leading a new round;
 //   P6 following a single with 13 cards.
-// Each benchmark run is one search of kIterations iterations from a fresh root with empty
-// memo tables. Counters: iterations per second, nodes, estimated and measured heap bytes
-// per node, peak resident memory. Before the runs the program prints each position's
-// signature: a hash of the root's per-child statistics and of GameHistories after
-// kSignatureIterations iterations from a fixed seed. A change that only makes the search
-// faster keeps every signature.
+// Each benchmark run is one search of a fixed number of iterations (1000, and 20000 as in
+// a search of a few seconds) from a fresh root with empty memo tables, by the reference
+// engine (the MTCTNode tree) and by the fast engine (FastSearch), side by side. Counters:
+// iterations per second, nodes, estimated and measured heap bytes per node, peak resident
+// memory, and the milliseconds from the last iteration to the chosen move (handing the
+// counters to the root, the winning-line analysis, the final choice, freeing the tree).
+// At the end a table gives both engines' figures per position and their ratio, the
+// iterations per second taken from each benchmark's fastest run in thread CPU time. Before the
+// runs the program prints each position's signature for both engines: a hash of the
+// root's per-child statistics, of GameHistories, of the memo record count and of the
+// chosen move after kSignatureIterations iterations from a fixed seed. A change that only
+// makes the search faster keeps every signature, and the two engines' signatures match.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/GameUtils.h"
+#include "game/FastSearch.h"
 #include "game/GameHistories.h"
 #include "game/GameState.h"
 #include "game/MonteCarloTreeSearch.h"
 #include "rules/CardHelper.h"
+#include "tests/support/SearchPositions.h"
 
 namespace {
 
-constexpr int kIterations = 1000;
+constexpr int kShortIterations = 1000;
+constexpr int kLongIterations = 20000;
 constexpr int kSignatureIterations = 2000;
 constexpr std::uint32_t kSignatureSeed = 20261226;
 
-struct SavedPosition {
-  const char* name;
-  int gameMode;
-  const char* turns;
-  const char* bombs;
-  const char* players;
-  const char* values;
+using searchpositions::kPositions;
+using searchpositions::restore;
+using searchpositions::SavedPosition;
+
+using Engine = MonteCarloTreeSearch::Engine;
+
+// One search as the driver runs it: empty line store and memo tables, a fresh root, the
+// iterations, then the move choice. Returns the chosen move; tree holds the root after.
+struct SearchRun {
+  std::size_t nodes = 0;
+  std::size_t treeBytes = 0;
+  double finishMillis = 0.0;  // from the last iteration to the chosen move, tree freed
+  CardSet move;
+  std::size_t memoRecords = 0;
 };
 
-const SavedPosition kPositions[] = {
-    {"P1", 1, "", "",
-     "0*0*0*-1*0*0*0*3*7*9*14*24*28*30*31*36*39*40*50#1*0*0*-1*0*0*6*11*15*19*27*32*33*34*35*38*"
-     "41*42*47#2*0*0*-1*0*0*8*12*16*18*20*23*25*26*29*37*44*45*46#3*0*0*-1*0*0*1*2*4*5*10*13*17*"
-     "21*22*43*48*49*51",
-     "-1*0*0"},
-    {"P2", 3,
-     "1*0#2*1#3*2#0*4#1*5#2*8#3*11#0*12#1*24#2*27#3*38#0*46#1#2*49#3*51#0#2*32*33*34*35#3#2*13*"
-     "14",
-     "",
-     "0*0*0*-1*0*0*6*9*10*16*23*26*30*31*36*50#1*0*0*-1*0*0*3*7*28*29*37*39*40*43*44*45#2*0*0*-1*"
-     "0*0*17*18*22#3*0*0*-1*0*0*15*19*20*21*25*41*42*47*48",
-     "13*14*-1*3*-1"},
-    {"P3", 5, "", "",
-     "0*0*0*-1*0*0*4*5*7*13*16*20*28*29*36*42*43*48*49#1*0*0*-1*0*0*2*9*10*14*19*22*24*31*32*33*"
-     "37*44*50#2*0*0*-1*0*0*6*8*11*15*21*23*25*27*30*35*38*41*51#3*0*0*-1*0*0*0*1*3*12*17*18*26*"
-     "34*39*40*45*46*47",
-     "-1*3*-1"},
-    {"P4", 4, "2*0#0*5#2*48#0#2*16#0*33#2*44#0*46#2*47#0#2*45#0#2*22#0*30#2*36#0*41#2#0*2*6*11#2",
-     "", "0*0*0*-1*0*0*10*14*17*39*43#1*0*0*6*0*0#2*0*0*-1*0*0*12*13*21*50*51#3*0*0*6*0*0",
-     "-1*0*-1"},
-    {"P5", 1,
-     "1*0*2#2*29*31#3#0*45*47#1#2*48*49#0#2*36*40*44#3#0#1#2*10#3*35#0*51#1#2#3#0*4#1*43#2*50#3#"
-     "0#1#2*13#3*32#0*38#1#2#3*46#0#3*7#0*19#1*42#2#3#0#1*26#2#3*41#0#1#3*14*18*23#0*16*21*27#1*"
-     "28*33*39#2#3#0#1*5*6#2#3*20*22#0#1#3*34#0#1#2#3*37#0#1#2#3*1#0*17#1#2*25#0",
-     "", "0*0*0*-1*0*0*9*11*30#1*0*0*-1*0*0*3*8*24#2*0*0*-1*0*0*12*15#3*0*0*1*2*0", "-1*2*-1"},
-    {"P6", 1, "3*0", "",
-     "0*0*0*-1*0*0*2*6*16*18*21*23*24*30*33*34*40*43*49#1*0*0*-1*0*0*1*3*8*9*10*11*12*13*14*17*"
-     "20*26*45#2*0*0*-1*0*0*5*15*25*29*31*32*36*37*39*41*44*46*47#3*0*0*-1*0*0*4*7*19*22*27*28*"
-     "35*38*42*48*50*51",
-     "0*-1*0*-1"},
-};
-
-// The live state of a table that opened a hand and restored the saved one; the search
-// decides for the seat to move.
-GameState restore(const SavedPosition& position) {
-  GameState::setShuffleSource([](DeckOfCards& deck) { deck.shuffleDeckOfCards(1u); });
-  GameState state;
-  state.NewGame(position.gameMode, 0, false, true);
-  GameState::setShuffleSource(nullptr);
-  const std::vector<int> values = GameUtils::sharedGameUtils->StringToVectorInt(position.values);
-  if (!state.restoreSavedHand(position.turns, position.bombs, position.players, values)) {
-    std::fprintf(stderr, "position %s does not restore\n", position.name);
-    std::abort();
-  }
-  state.setLoadSaveConfig();
-  state.updateSimulatePlayer();
-  return state;
-}
-
-// One search as the driver starts it: empty line store and memo tables, a fresh root.
-void search(MonteCarloTreeSearch& tree, const GameState& live, int iterations) {
+SearchRun search(MonteCarloTreeSearch& tree, const GameState& live, Engine engine, int iterations,
+                 std::uint64_t* heapBeforeFree = nullptr) {
+  SearchRun run;
   GameHistories::sharedGameHistories()->clear();
   CardHelper::sharedCardHelper()->resetHistories();
+  tree.setRoot(nullptr);
   tree.setRoot(std::make_unique<MTCTNode>(live));
-  tree.runIterations(iterations);
+  std::chrono::steady_clock::time_point end;
+  if (engine == Engine::Fast) {
+    FastSearch fast(*tree.getRoot(), tree.getTreeByteCap());
+    fast.runIterations(iterations);
+    end = std::chrono::steady_clock::now();
+    run.nodes = fast.getNodeCount();
+    run.treeBytes = fast.getTreeBytes();
+    if (heapBeforeFree != nullptr) *heapBeforeFree = mallinfo2().uordblks;
+    tree.getRoot()->attachChildren(fast.rootChildStatistics());
+  } else {
+    tree.runIterations(iterations);
+    end = std::chrono::steady_clock::now();
+    run.nodes = tree.getNodeCount();
+    run.treeBytes = tree.getTreeBytes();
+    if (heapBeforeFree != nullptr) *heapBeforeFree = mallinfo2().uordblks;
+  }
+  bool fromRealWin = true;
+  const CardSet pattern = live.bestWinBackPropagation(
+      GameHistories::sharedGameHistories()->getBestWinHistories(), fromRealWin);
+  run.memoRecords = CardHelper::sharedCardHelper()->historiesRecordCount();
+  run.move = tree.getRoot()->getBestMove(pattern, fromRealWin);
+  run.finishMillis =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - end).count();
+  return run;
 }
 
 class Fnv1a {
@@ -118,6 +111,8 @@ class Fnv1a {
   std::uint64_t hash = 0xCBF29CE484222325ull;
 };
 
+// The root's per-child statistics and GameHistories, as the signatures before the fast
+// engine hashed them.
 std::uint64_t signature(const MTCTNode& root) {
   Fnv1a hash;
   hash.add(static_cast<std::int64_t>(root.getChildCount()));
@@ -141,24 +136,65 @@ std::uint64_t signature(const MTCTNode& root) {
   return hash.value();
 }
 
-void printSignatures() {
+// Both engines' signatures of every position; false when they differ anywhere.
+bool printSignatures() {
+  bool same = true;
   for (const SavedPosition& position : kPositions) {
     const GameState live = restore(position);
-    GameState::g.seed(kSignatureSeed);
-    MonteCarloTreeSearch tree;
-    search(tree, live, kSignatureIterations);
-    const MTCTNode& root = *tree.getRoot();
-    int visits = 0;
-    for (std::size_t i = 0; i < root.getChildCount(); ++i)
-      visits += root.getChild(i)->getRealPlayed();
-    std::printf(
-        "signature %s: %016llx (%zu root moves, %d visits, %zu kept lines of %d, %zu nodes)\n",
-        position.name, static_cast<unsigned long long>(signature(root)),
-        root.getLegalMoves().size(), visits,
-        GameHistories::sharedGameHistories()->getBestWinHistories().size(),
-        GameHistories::sharedGameHistories()->getBestLength(), tree.getNodeCount());
+    std::uint64_t signatures[2] = {};
+    std::uint64_t choices[2] = {};
+    for (const Engine engine : {Engine::Reference, Engine::Fast}) {
+      const int e = engine == Engine::Fast ? 1 : 0;
+      GameState::g.seed(kSignatureSeed);
+      MonteCarloTreeSearch tree;
+      // The counters are read before the move choice, which may remove root entries.
+      GameHistories::sharedGameHistories()->clear();
+      CardHelper::sharedCardHelper()->resetHistories();
+      tree.setRoot(std::make_unique<MTCTNode>(live));
+      std::size_t nodes = 0;
+      if (engine == Engine::Fast) {
+        FastSearch fast(*tree.getRoot(), tree.getTreeByteCap());
+        fast.runIterations(kSignatureIterations);
+        nodes = fast.getNodeCount();
+        tree.getRoot()->attachChildren(fast.rootChildStatistics());
+      } else {
+        tree.runIterations(kSignatureIterations);
+        nodes = tree.getNodeCount();
+      }
+      const MTCTNode& root = *tree.getRoot();
+      signatures[e] = signature(root);
+      int visits = 0;
+      for (std::size_t i = 0; i < root.getChildCount(); ++i)
+        visits += root.getChild(i)->getRealPlayed();
+      bool fromRealWin = true;
+      const CardSet pattern = live.bestWinBackPropagation(
+          GameHistories::sharedGameHistories()->getBestWinHistories(), fromRealWin);
+      Fnv1a choice;
+      choice.add(static_cast<std::int64_t>(CardHelper::sharedCardHelper()->historiesRecordCount()));
+      choice.add(tree.getRoot()->getBestMove(pattern, fromRealWin));
+      choices[e] = choice.value();
+      std::printf(
+          "signature %s %-9s: %016llx move+memo %016llx (%zu root moves, %d visits, %zu kept "
+          "lines of %d, %zu nodes)\n",
+          position.name, e == 1 ? "fast" : "reference",
+          static_cast<unsigned long long>(signatures[e]),
+          static_cast<unsigned long long>(choices[e]), root.getLegalMoves().size(), visits,
+          GameHistories::sharedGameHistories()->getBestWinHistories().size(),
+          GameHistories::sharedGameHistories()->getBestLength(), nodes);
+    }
+    if (signatures[0] != signatures[1] || choices[0] != choices[1]) {
+      std::printf("signature %s: THE ENGINES DIFFER\n", position.name);
+      same = false;
+    }
   }
   std::fflush(stdout);
+  return same;
+}
+
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double peakResidentMiB() {
@@ -167,24 +203,73 @@ double peakResidentMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_Search(benchmark::State& state, const SavedPosition* position) {
-  const GameState live = restore(*position);
+struct Figures {
+  double iterationsPerSecond = 0.0;
+  double nodes = 0.0;
+  double bytesPerNode = 0.0;
+  double finishMillis = 0.0;
+};
+
+// Figures by position, iteration count and engine, for the closing table.
+std::map<std::string, std::map<int, std::map<int, Figures>>> figures;
+
+struct Case {
+  const SavedPosition* position;
+  Engine engine;
+  int iterations;
+};
+
+void BM_Search(benchmark::State& state, Case c) {
+  const GameState live = restore(*c.position);
   GameState::g.seed(kSignatureSeed);
   MonteCarloTreeSearch tree;
-  for (auto _ : state) search(tree, live, kIterations);
-  state.SetItemsProcessed(state.iterations() * kIterations);
+  SearchRun run;
+  // The fastest run in thread CPU time: the machine may be shared with other work.
+  double bestSeconds = 0.0;
+  for (auto _ : state) {
+    const double begin = threadSeconds();
+    run = search(tree, live, c.engine, c.iterations);
+    const double seconds = threadSeconds() - begin;
+    if (bestSeconds == 0.0 || seconds < bestSeconds) bestSeconds = seconds;
+  }
+  state.SetItemsProcessed(state.iterations() * c.iterations);
 
-  // The heap the last tree holds, measured by freeing it.
-  const std::size_t nodes = tree.getNodeCount();
-  const std::size_t estimated = tree.getTreeBytes();
-  const std::size_t before = mallinfo2().uordblks;
+  // The heap the tree holds at the end of its search, measured by freeing it.
+  std::uint64_t heapBefore = 0;
+  GameState::g.seed(kSignatureSeed);
+  run = search(tree, live, c.engine, c.iterations, &heapBefore);
   tree.setRoot(nullptr);
-  const std::size_t after = mallinfo2().uordblks;
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["estBytesPerNode"] = static_cast<double>(estimated) / static_cast<double>(nodes);
-  state.counters["heapBytesPerNode"] =
-      static_cast<double>(before - after) / static_cast<double>(nodes);
+  const std::size_t heapAfter = mallinfo2().uordblks;
+  const double nodes = static_cast<double>(run.nodes);
+  state.counters["nodes"] = nodes;
+  state.counters["estBytesPerNode"] = static_cast<double>(run.treeBytes) / nodes;
+  state.counters["heapBytesPerNode"] = static_cast<double>(heapBefore - heapAfter) / nodes;
   state.counters["peakMiB"] = peakResidentMiB();
+  state.counters["finishMs"] = run.finishMillis;
+
+  Figures& f = figures[c.position->name][c.iterations][c.engine == Engine::Fast ? 1 : 0];
+  f.iterationsPerSecond = c.iterations / bestSeconds;
+  f.nodes = nodes;
+  f.bytesPerNode = static_cast<double>(heapBefore - heapAfter) / nodes;
+  f.finishMillis = run.finishMillis;
+}
+
+void printRatios() {
+  std::printf("\n%-4s %6s | %12s %12s %7s | %8s %8s | %9s %9s | %8s %8s\n", "pos", "iters",
+              "ref it/s", "fast it/s", "ratio", "ref n", "fast n", "ref B/n", "fast B/n", "ref fin",
+              "fast fin");
+  for (const auto& [name, byCount] : figures) {
+    for (const auto& [count, byEngine] : byCount) {
+      if (byEngine.size() != 2) continue;
+      const Figures& r = byEngine.at(0);
+      const Figures& f = byEngine.at(1);
+      std::printf("%-4s %6d | %12.0f %12.0f %7.1f | %8.0f %8.0f | %9.0f %9.0f | %6.2fms %6.2fms\n",
+                  name.c_str(), count, r.iterationsPerSecond, f.iterationsPerSecond,
+                  f.iterationsPerSecond / r.iterationsPerSecond, r.nodes, f.nodes, r.bytesPerNode,
+                  f.bytesPerNode, r.finishMillis, f.finishMillis);
+    }
+  }
+  std::printf("peak resident memory of the run: %.1f MiB\n", peakResidentMiB());
 }
 
 }  // namespace
@@ -192,13 +277,20 @@ void BM_Search(benchmark::State& state, const SavedPosition* position) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  printSignatures();
+  const bool same = printSignatures();
   for (const SavedPosition& position : kPositions) {
-    benchmark::RegisterBenchmark((std::string("BM_Search/") + position.name).c_str(), BM_Search,
-                                 &position)
-        ->Unit(benchmark::kMillisecond);
+    for (const int iterations : {kShortIterations, kLongIterations}) {
+      for (const Engine engine : {Engine::Reference, Engine::Fast}) {
+        const std::string name = std::string("BM_Search/") + position.name + "/" +
+                                 std::to_string(iterations) + "/" +
+                                 (engine == Engine::Fast ? "fast" : "reference");
+        benchmark::RegisterBenchmark(name.c_str(), BM_Search, Case{&position, engine, iterations})
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  printRatios();
+  return same ? 0 : 1;
 }

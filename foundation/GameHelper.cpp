@@ -105,7 +105,7 @@ std::vector<PositonAndAngle> GameHelper::getLinePosAngle(Vec2 pos, float space, 
   for (int i = 0; i < n; ++i) {
     const float jx = random.uniformFloat(-kRowJitter * step, kRowJitter * step);
     const float jy = random.uniformFloat(0.0f, kRowJitter * step);
-    const auto ja = static_cast<float>(random.uniformReal(-kRowAngleJitter, kRowAngleJitter));
+    const auto ja = static_cast<float>(random.uniformRealWide(-kRowAngleJitter, kRowAngleJitter));
     cards.push_back({Vec2{x0 + static_cast<float>(i) * step + jx, pos.y + jy}, ja});
   }
   return cards;

@@ -31,7 +31,8 @@ class GameHelper {
   static std::vector<PositonAndAngle> getFanPosAnglePPO(platform::Vec2 p1, platform::Vec2 p2,
                                                         platform::Vec2 centre, int n, float width);
   // n cards in a row centred on pos, space apart but within maxWidth, each jittered a little
-  // in place and angle by the shared random engine (three draws per card).
+  // in place and angle by the shared random engine: per card x and y from one raw draw each,
+  // then the angle from two, also when the step is 0.
   static std::vector<PositonAndAngle> getLinePosAngle(platform::Vec2 pos, float space,
                                                       float maxWidth, int n);
 };

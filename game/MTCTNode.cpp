@@ -58,22 +58,27 @@ std::unique_ptr<MTCTNode> MTCTNode::makeRoot(const GameState& rootState, const M
   assert(statistics.size() <= moves.size());
   auto root = std::make_unique<MTCTNode>(rootState);
   root->legalMoves = moves;
-  const std::size_t count = std::min(statistics.size(), moves.size());
-  root->children.reserve(moves.size());
+  root->attachChildren(statistics);
+  return root;
+}
+
+void MTCTNode::attachChildren(const std::vector<Statistics>& statistics) {
+  assert(children.empty());
+  const std::size_t count = std::min(statistics.size(), legalMoves.size());
+  children.reserve(legalMoves.size());
   Statistics total;
   for (std::size_t i = 0; i < count; ++i) {
-    auto child = std::make_unique<MTCTNode>(root->state, moves[i], root.get());
+    auto child = std::make_unique<MTCTNode>(state, legalMoves[i], this);
     child->setStatistics(statistics[i]);
-    root->children.push_back(std::move(child));
+    children.push_back(std::move(child));
     total.realPlayed += statistics[i].realPlayed;
     total.winCount += statistics[i].winCount;
     total.maxPointOfWin = std::max(total.maxPointOfWin, statistics[i].maxPointOfWin);
     total.minPointOfLoss = std::min(total.minPointOfLoss, statistics[i].minPointOfLoss);
   }
-  // The root counts every playout counted by its children.
-  root->setStatistics(total);
-  root->nodeBytes = root->estimateBytes();
-  return root;
+  total.rewardPoint = rewardPoint;
+  setStatistics(total);
+  nodeBytes = estimateBytes();
 }
 
 double MTCTNode::getUCT() const {

@@ -41,6 +41,12 @@ class MTCTNode {
   static std::unique_ptr<MTCTNode> makeRoot(const GameState& rootState, const MoveList& moves,
                                             const std::vector<Statistics>& statistics);
 
+  // Gives a root without children its first statistics.size() children, each built by
+  // playing its move on a copy of the state and holding the given counters, and the
+  // root the counters of every playout counted by them. This is how a search run outside
+  // the node tree hands its result to the move choice.
+  void attachChildren(const std::vector<Statistics>& statistics);
+
   bool isFullyExpanded() const { return children.size() == legalMoves.size(); }
   bool isLeaf() const { return children.empty(); }
   MTCTNode* getParent() const { return parent; }

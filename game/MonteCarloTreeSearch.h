@@ -59,12 +59,22 @@ class MonteCarloTreeSearch {
   void setIterationLimit(int count) { iterationLimit = count; }
   int getIterationLimit() const { return iterationLimit; }
 
+  // How the driver runs a searched move's iterations. Fast: on a FastSearch tree (hands
+  // as masks, cached move lists), whose root children then carry its counters; Reference:
+  // on the MTCTNode tree itself, the plain form that the fast one reproduces exactly
+  // (same counters, won lines, memo records and move). States the fast search cannot
+  // hold run on the reference.
+  enum class Engine { Reference, Fast };
+  void setEngine(Engine value) { engine = value; }
+  Engine getEngine() const { return engine; }
+
   // Search driver (MonteCarloTreeSearchDriver.cpp).
 
   // What the last findBestMoveFor did, for reports and tests.
   struct MoveReport {
     bool searched = false;   // a tree was searched (false: settled by rule, or no hand)
     int iterations = 0;      // search iterations run
+    std::size_t nodes = 0;   // nodes the search built, the root included
     bool corrected = false;  // the chosen move broke the rules and was replaced
   };
 
@@ -88,10 +98,15 @@ class MonteCarloTreeSearch {
   std::size_t treeByteCap = kDefaultTreeByteCap;
   std::function<std::int64_t()> clock;  // empty: the platform's steady clock
   int iterationLimit = 0;
+  Engine engine = Engine::Fast;
   std::function<void(std::int64_t)> sleep;  // empty: std::this_thread::sleep_for
   MoveReport lastMoveReport;
 
   void sleepMillis(std::int64_t millis) const;
   // Runs the iterations of a searched move and returns how many ran.
   int searchRoot(const GameState& live, std::int64_t start);
+  // Runs iteration (false: the tree is full) until the budget is spent, or iterationLimit
+  // times; returns how many ran.
+  template <typename Iteration>
+  int iterate(const GameState& live, std::int64_t start, Iteration iteration);
 };

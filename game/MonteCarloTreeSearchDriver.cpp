@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 
+#include "game/FastSearch.h"
 #include "game/GameHistories.h"
 #include "game/MonteCarloTreeSearch.h"
 #include "rules/CardHelper.h"
@@ -162,13 +163,37 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
 }
 
 int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) {
-  if (iterationLimit > 0) return runIterations(iterationLimit);
+  if (engine == Engine::Fast && FastSearch::supports(root->getState()) &&
+      !root->getLegalMoves().empty()) {
+    int iterations = 0;
+    std::size_t nodes = 0;
+    {
+      FastSearch fast(*root, treeByteCap);
+      iterations = iterate(live, start, [&fast] { return fast.runIteration(); });
+      nodes = fast.getNodeCount();
+      root->attachChildren(fast.rootChildStatistics());
+    }
+    setRoot(std::move(root));
+    lastMoveReport.nodes = nodes;
+    return iterations;
+  }
+  const int iterations = iterate(live, start, [this] { return runIteration(); });
+  lastMoveReport.nodes = nodeCount;
+  return iterations;
+}
+
+template <typename Iteration>
+int MonteCarloTreeSearch::iterate(const GameState& live, std::int64_t start, Iteration iteration) {
   int iterations = 0;
+  if (iterationLimit > 0) {
+    while (iterations < iterationLimit && iteration()) ++iterations;
+    return iterations;
+  }
   for (;;) {
     // The clock first: a budget lowered up to this reading ends the search now.
     const std::int64_t elapsed = nowMillis() - start;
     if (!withinBudget(elapsed, live.thinkTime)) break;
-    if (runIteration()) {
+    if (iteration()) {
       ++iterations;
     } else {
       // The tree is full: wait out the budget without working.

@@ -1,5 +1,7 @@
 #include "platform/ClippingNode.h"
 
+#include "platform/ScrollView.h"
+
 namespace platform {
 
 RefPtr<ClippingNode> ClippingNode::create(RefPtr<DrawNode> stencil) {
@@ -22,6 +24,12 @@ bool ClippingNode::clipAllows(Vec2 world) const {
 bool ClippingNode::isShownAtWorldPoint(const Node& node, Vec2 world) {
   for (const Node* n = &node; n; n = n->parent()) {
     if (const auto* clip = dynamic_cast<const ClippingNode*>(n); clip && !clip->clipAllows(world)) {
+      return false;
+    }
+    // A scroll view shows its content inside its view only.
+    if (const auto* view = dynamic_cast<const ScrollView*>(n);
+        view && n != &node &&
+        !Rect(Vec2{}, view->contentSize()).containsPoint(view->convertToNodeSpace(world))) {
       return false;
     }
   }

@@ -24,7 +24,9 @@ class ClippingNode : public Node {
   // Whether the children show at the world point: every clipping node from this one up
   // to the root allows it.
   bool showsWorldPoint(Vec2 world) const { return isShownAtWorldPoint(*this, world); }
-  // Whether no clipping ancestor of node (nor node itself) hides the world point.
+  // Whether nothing hides the world point for node: no clipping node among node and its
+  // ancestors, and no scroll view among its ancestors (a scroll view shows its content
+  // inside its view only).
   static bool isShownAtWorldPoint(const Node& node, Vec2 world);
 
   std::string_view typeName() const override { return "ClippingNode"; }

@@ -21,8 +21,6 @@ Menu::Menu() : listener_(TouchListener::create()) {
   listener_->onCancelled = [this](const Touch& t) { touchCancelled(t); };
 }
 
-Menu::~Menu() { InputDispatcher::shared().removeTouchListener(listener_.get()); }
-
 void Menu::addItem(RefPtr<MenuItem> item, int localZOrder, int tag) {
   addChild(std::move(item), localZOrder, tag);
 }

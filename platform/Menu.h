@@ -19,7 +19,6 @@ class Menu : public Node {
  public:
   static RefPtr<Menu> create(std::vector<RefPtr<MenuItem>> items = {});
   Menu();
-  ~Menu() override;
 
   void addItem(RefPtr<MenuItem> item, int localZOrder = 0, int tag = kNoTag);
 

@@ -5,12 +5,15 @@
 namespace platform {
 namespace {
 
-RefPtr<Node> pictureFile(std::string_view name) {
-  return name.empty() ? nullptr : RefPtr<Node>(Sprite::create(name));
-}
-
-RefPtr<Node> spriteFrame(std::string_view name) {
-  return name.empty() ? nullptr : RefPtr<Node>(Sprite::createWithSpriteFrameName(name));
+// The item with the pictures that load(name) makes; an empty name gives no picture.
+template <typename Load>
+RefPtr<MenuItemSprite> createWith(Load load, std::string_view normal, std::string_view pressed,
+                                  std::string_view disabled, MenuItem::Callback callback) {
+  const auto picture = [&load](std::string_view name) {
+    return name.empty() ? nullptr : RefPtr<Node>(load(name));
+  };
+  return MenuItemSprite::create(picture(normal), picture(pressed), picture(disabled),
+                                std::move(callback));
 }
 
 }  // namespace
@@ -28,16 +31,16 @@ RefPtr<MenuItemSprite> MenuItemSprite::createWithFiles(std::string_view normal,
                                                        std::string_view pressed,
                                                        std::string_view disabled,
                                                        Callback callback) {
-  return create(pictureFile(normal), pictureFile(pressed), pictureFile(disabled),
-                std::move(callback));
+  return createWith([](std::string_view name) { return Sprite::create(name); }, normal, pressed,
+                    disabled, std::move(callback));
 }
 
 RefPtr<MenuItemSprite> MenuItemSprite::createWithFrames(std::string_view normal,
                                                         std::string_view pressed,
                                                         std::string_view disabled,
                                                         Callback callback) {
-  return create(spriteFrame(normal), spriteFrame(pressed), spriteFrame(disabled),
-                std::move(callback));
+  return createWith([](std::string_view name) { return Sprite::createWithSpriteFrameName(name); },
+                    normal, pressed, disabled, std::move(callback));
 }
 
 MenuItemSprite::MenuItemSprite(Callback callback) : MenuItem(std::move(callback)) {

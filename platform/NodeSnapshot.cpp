@@ -45,9 +45,13 @@ std::vector<const NodeSnapshot::Record*> NodeSnapshot::withPicture(std::string_v
   return found;
 }
 
-const NodeSnapshot::Record* NodeSnapshot::topmostShowing(std::string_view picture) const {
+const NodeSnapshot::Record* NodeSnapshot::topmostShowing(
+    std::string_view picture, const std::function<bool(const Record&)>& accept) const {
   for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
-    if (it->picture == picture && it->shown && it->displayedOpacity > 0) return &*it;
+    if (it->picture == picture && it->shown && it->displayedOpacity > 0 &&
+        (!accept || accept(*it))) {
+      return &*it;
+    }
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 // node pointers that are valid only while the tree is unchanged. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,9 @@ class NodeSnapshot {
   // The records of nodes showing picture, in draw order.
   std::vector<const Record*> withPicture(std::string_view picture) const;
   // The last drawn node that shows picture and can be seen: shown and not fully
-  // transparent. Null when none.
-  const Record* topmostShowing(std::string_view picture) const;
+  // transparent, and accepted by accept when given. Null when none.
+  const Record* topmostShowing(std::string_view picture,
+                               const std::function<bool(const Record&)>& accept = {}) const;
   const Record* byName(std::string_view name) const;
   // One line per node, indented by depth.
   std::string toText() const;

@@ -6,6 +6,24 @@
 
 namespace platform {
 
+namespace {
+
+// A queued result brought into [low, high), or low itself for an empty range.
+double clampScripted(double value, double low, double high) {
+  if (!(value >= low) || low == high) return low;  // also catches NaN
+  return value < high ? value : std::nextafter(high, low);
+}
+
+// low + (high - low) x fraction for a fraction in [0, 1), kept below high.
+double scaled(double low, double high, double fraction) {
+  if (low == high) return low;
+  const double value = low + (high - low) * fraction;
+  // Rounding can land on high itself; the range excludes it.
+  return value < high ? value : std::nextafter(high, low);
+}
+
+}  // namespace
+
 bool RandomEngine::takeScripted(double& value) {
   if (scripted_.empty()) return false;
   value = scripted_.front();
@@ -45,18 +63,18 @@ double RandomEngine::uniformReal() {
 
 double RandomEngine::uniformReal(double low, double high) {
   if (low > high) std::swap(low, high);
-  if (low == high) {
-    double ignored;
-    takeScripted(ignored);
-    return low;
-  }
-  if (double v; takeScripted(v)) {
-    if (!(v >= low)) return low;
-    return v < high ? v : std::nextafter(high, low);
-  }
-  const double value = low + (high - low) * (nextRaw() * (1.0 / 4294967296.0));
-  // Rounding can land on high itself; the range excludes it.
-  return value < high ? value : std::nextafter(high, low);
+  if (double v; takeScripted(v)) return clampScripted(v, low, high);
+  return scaled(low, high, nextRaw() * (1.0 / 4294967296.0));
+}
+
+double RandomEngine::uniformRealWide(double low, double high) {
+  if (low > high) std::swap(low, high);
+  if (double v; takeScripted(v)) return clampScripted(v, low, high);
+  const double lowBits = nextRaw();
+  const double highBits = nextRaw();
+  const double fraction = (lowBits + highBits * 4294967296.0) * (1.0 / 18446744073709551616.0);
+  // The sum rounds up to 2^64 for the largest draws; the fraction stays below 1.
+  return scaled(low, high, fraction < 1.0 ? fraction : std::nextafter(1.0, 0.0));
 }
 
 float RandomEngine::uniformFloat(float low, float high) {

@@ -26,8 +26,12 @@ class RandomEngine {
   // Uniform in [0, 1).
   double uniformReal();
   // Uniform in [low, high) (bounds swapped when low > high); low itself when low == high.
+  // One raw draw each, whatever the range, so the sequence does not depend on the bounds.
   double uniformReal(double low, double high);
   float uniformFloat(float low, float high);
+  // The same from two raw draws, the first one the low 32 bits of a 64-bit fraction: for
+  // doubles that need more than 32 bits of resolution.
+  double uniformRealWide(double low, double high);
 
   // Scripted mode: each draw takes the next queued value as its result (clamped into the
   // draw's range, truncated for integers) until the queue is empty.

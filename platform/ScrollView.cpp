@@ -33,8 +33,6 @@ ScrollView::ScrollView() : listener_(TouchListener::create()), inner_(Node::crea
   listener_->onCancelled = listener_->onEnded;
 }
 
-ScrollView::~ScrollView() { InputDispatcher::shared().removeTouchListener(listener_.get()); }
-
 void ScrollView::onEnter() {
   InputDispatcher::shared().addTouchListener(*this, listener_);
   scheduleUpdate();

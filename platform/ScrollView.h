@@ -22,7 +22,6 @@ class ScrollView : public Node {
 
   static RefPtr<ScrollView> create();
   ScrollView();
-  ~ScrollView() override;
 
   Direction direction() const { return direction_; }
   void setDirection(Direction direction) { direction_ = direction; }

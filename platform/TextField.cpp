@@ -93,7 +93,6 @@ TextField::TextField(std::string placeholder, std::string fontName, float fontSi
 
 TextField::~TextField() {
   if (keyboardHolder == this) keyboardHolder = nullptr;
-  InputDispatcher::shared().removeTouchListener(touchListener_.get());
 }
 
 TextField* TextField::attached() { return keyboardHolder; }

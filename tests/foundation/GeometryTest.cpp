@@ -211,6 +211,16 @@ TEST_F(GameHelperRow, CardsAreCentredAndJitteredWithinFivePercent) {
   }
 }
 
+TEST_F(GameHelperRow, EachCardTakesFourRawDrawsWhateverTheStep) {
+  for (int n : {1, 2, 5, 13}) {
+    random().seed(77u);
+    GameHelper::getLinePosAngle(Vec2{100, 50}, 10, 100, n);
+    platform::RandomEngine twin(77u);
+    for (int draw = 0; draw < 4 * n; ++draw) twin.nextRaw();
+    EXPECT_EQ(random().nextRaw(), twin.nextRaw()) << n;
+  }
+}
+
 TEST_F(GameHelperRow, DrawsXThenYThenAnglePerCard) {
   random().script({0.25, 0.4, 0.01, -0.5, 0.0, -0.02});
   const auto row = GameHelper::getLinePosAngle(Vec2{0, 0}, 10, 1000, 2);

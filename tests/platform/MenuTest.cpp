@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ActionInstant.h"
+#include "platform/ActionProperty.h"
+#include "platform/ActionTiming.h"
 #include "platform/AssetManifest.h"
 #include "platform/Director.h"
 #include "platform/InputDispatcher.h"
@@ -43,6 +46,22 @@ class JournalItem : public MenuItem {
 };
 
 using Journal = std::vector<std::string>;
+
+// An item that bounces its picture before the base activation runs, as a custom item
+// built on the base hooks does.
+class BouncingItem : public MenuItem {
+ public:
+  explicit BouncingItem(Callback callback) : MenuItem(std::move(callback)) {
+    picture->setContentSize({100, 50});
+    setContentSize({100, 50});
+    addChild(picture);
+  }
+  void activate() override {
+    picture->runAction(Sequence::create({ScaleTo::create(0.1, 0.75), ScaleTo::create(0.1, 1),
+                                         CallBack::create([this] { MenuItem::activate(); })}));
+  }
+  RefPtr<Node> picture = Node::create();
+};
 
 class MenuTest : public testing::PlatformTest {
  protected:
@@ -229,6 +248,23 @@ TEST_F(MenuTest, ATapAdvancesTheToggleBeforeItsCallbackRuns) {
   EXPECT_EQ(seen.size(), 2u);
 
   MenuItemToggle::create({})->activate();  // no sub-items: nothing to advance
+}
+
+TEST_F(MenuTest, ACustomItemCanRunTheBaseActivationAfterItsOwnAnimation) {
+  int calls = 0;
+  auto bouncing = makeRef<BouncingItem>([&calls](MenuItem*) { ++calls; });
+  bouncing->setPosition(200, 200);
+  menu->addItem(bouncing);
+  input.tap({200, 200});
+  EXPECT_EQ(calls, 0);
+  stepFrames(6, 0.05);  // the bounce has ended after 0.2 s
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(bouncing->picture->scale(), 1.0f);
+
+  input.tap({200, 200});
+  bouncing->setEnabled(false);  // disabled before the bounce ends: no callback
+  stepFrames(6, 0.05);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MenuTest, AMenuRemovedAndAddedAgainStillTakesTouches) {

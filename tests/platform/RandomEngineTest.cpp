@@ -63,6 +63,31 @@ TEST(RandomEngine, RealsStayInsideTheHalfOpenRange) {
   EXPECT_EQ(engine.uniformReal(2.5, 2.5), 2.5);
 }
 
+TEST(RandomEngine, DrawCountsDoNotDependOnTheRange) {
+  RandomEngine engine(11);
+  RandomEngine twin(11);
+  EXPECT_EQ(engine.uniformReal(2.5, 2.5), 2.5);
+  EXPECT_EQ(engine.uniformFloat(0.0f, 0.0f), 0.0f);
+  twin.nextRaw();
+  twin.nextRaw();
+  EXPECT_EQ(engine.nextRaw(), twin.nextRaw());
+
+  // The wide mapping takes two draws, the first as the low half of a 64-bit fraction.
+  const std::uint32_t lowBits = twin.nextRaw();
+  const std::uint32_t highBits = twin.nextRaw();
+  const double fraction = (lowBits + highBits * 4294967296.0) / 18446744073709551616.0;
+  EXPECT_EQ(engine.uniformRealWide(-1.0, 3.0), -1.0 + 4.0 * fraction);
+  EXPECT_EQ(engine.uniformRealWide(1.5, 1.5), 1.5);
+  twin.nextRaw();
+  twin.nextRaw();
+  EXPECT_EQ(engine.nextRaw(), twin.nextRaw());
+  for (int i = 0; i < 1000; ++i) {
+    const double r = engine.uniformRealWide(-0.05, 0.05);
+    ASSERT_GE(r, -0.05);
+    ASSERT_LT(r, 0.05);
+  }
+}
+
 TEST(RandomEngine, ScriptedValuesComeFirstClampedToTheRange) {
   RandomEngine engine(9);
   engine.script({4, 12, -3, 0.25, 7.0, 1.5});

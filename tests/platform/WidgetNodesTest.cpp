@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "platform/AssetManifest.h"
+#include "platform/ClippingNode.h"
 #include "platform/Director.h"
 #include "platform/LoadingBar.h"
 #include "platform/Menu.h"
 #include "platform/MenuItemSprite.h"
 #include "platform/ParticleExplosion.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/SceneProbe.h"
@@ -101,6 +103,31 @@ TEST_F(WidgetNodesTest, TheSnapshotRecordsTheTreeAndATapFindsTheTopmostSeenPictu
   menu->setVisible(false);
   EXPECT_FALSE(testing::tapPicture("btn_play.png"));
   EXPECT_FALSE(testing::tapPicture("nothing.png"));
+}
+
+TEST_F(WidgetNodesTest, ATapByPictureSkipsWhatAClipOrAScrollViewHides) {
+  AssetManifest::shared().addPicture("avatar.png", {50, 50});
+  auto scene = Scene::create();
+  Director::shared().runWithScene(scene);
+  auto view = ScrollView::create();
+  view->setContentSize({100, 100});
+  view->setInnerContainerSize({100, 400});
+  scene->addChild(view);
+  auto inside = Sprite::create("avatar.png");
+  inside->setPosition(50, 350);  // the top of the content is shown first
+  auto below = Sprite::create("avatar.png");
+  below->setPosition(50, 50);  // scrolled out of the view, though drawn later
+  view->innerContainer()->addChild(inside);
+  view->innerContainer()->addChild(below);
+  EXPECT_EQ(testing::centreOfPicture("avatar.png"), Vec2(50, 50));
+
+  auto clip = ClippingNode::create();  // no stencil: hides its content
+  auto hidden = Sprite::create("avatar.png");
+  clip->addChild(hidden);
+  scene->addChild(clip, 5);
+  EXPECT_EQ(testing::centreOfPicture("avatar.png"), Vec2(50, 50));
+  clip->setInverted(true);
+  EXPECT_EQ(testing::centreOfPicture("avatar.png"), Vec2(0, 0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/SceneProbe.h"
 
+#include "platform/ClippingNode.h"
 #include "platform/Director.h"
 #include "platform/InputDispatcher.h"
 #include "platform/Scene.h"
@@ -13,7 +14,10 @@ NodeSnapshot snapshotOfRunningScene() {
 
 std::optional<Vec2> centreOfPicture(std::string_view picture) {
   const NodeSnapshot snapshot = snapshotOfRunningScene();
-  const NodeSnapshot::Record* record = snapshot.topmostShowing(picture);
+  const NodeSnapshot::Record* record =
+      snapshot.topmostShowing(picture, [](const NodeSnapshot::Record& r) {
+        return ClippingNode::isShownAtWorldPoint(*r.node, r.worldCentre);
+      });
   if (!record) return std::nullopt;
   return record->worldCentre;
 }

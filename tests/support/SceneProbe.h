@@ -13,7 +13,8 @@ namespace platform::testing {
 
 // Empty when no scene runs.
 NodeSnapshot snapshotOfRunningScene();
-// The world centre of the topmost seen node showing picture.
+// The world centre of the topmost seen node showing picture: shown, not fully
+// transparent, and not clipped away at its centre.
 std::optional<Vec2> centreOfPicture(std::string_view picture);
 // Taps that centre with touch id 0; false when no seen node shows picture.
 bool tapPicture(std::string_view picture);
