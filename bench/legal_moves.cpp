@@ -6,32 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "game/GameState.h"
 #include "rules/CardHelper.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program. GCC, seeing malloc inside operator new after
-// inlining, warns about the matching free; the pair is consistent.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -77,9 +57,9 @@ void Run(benchmark::State& bench, const CardSet& table, bool cold) {
       helper.resetHistories();
       bench.ResumeTiming();
     }
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = benchalloc::count();
     benchmark::DoNotOptimize(states[next].getAllLegalMoves());
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += benchalloc::count() - before;
     next = (next + 1) % states.size();
   }
   bench.counters["allocs"] =

@@ -69,17 +69,11 @@ const std::vector<BigInt>& defaultBlades() {
   static const std::vector<BigInt> blades(std::begin(kNewBladePrices), std::end(kNewBladePrices));
   return blades;
 }
-const std::vector<BigInt>& defaultJackpots() {
-  static const std::vector<BigInt> jackpots = stringToVector(kDefaultJackpots);
-  return jackpots;
-}
-const std::vector<BigInt>& defaultTables() {
-  static const std::vector<BigInt> tables = stringToVector(kDefaultTables);
-  return tables;
-}
-const std::vector<BigInt>& defaultDecks() {
-  static const std::vector<BigInt> decks = stringToVector(kDefaultDecks);
-  return decks;
+// A default list of amounts, parsed from its text on first use.
+template <const char* Text>
+const std::vector<BigInt>& defaultAmounts() {
+  static const std::vector<BigInt> amounts = stringToVector(Text);
+  return amounts;
 }
 const std::vector<int>& defaultAvatars() {
   static const std::vector<int> avatars = stringToVectorInt(kDefaultAvatars);
@@ -141,10 +135,10 @@ void migrateBladePrices() {
 }
 
 void repairLoadedValues() {
-  fitLength(TotalGameJackpots, defaultJackpots());
+  fitLength(TotalGameJackpots, defaultAmounts<kDefaultJackpots>());
   fitPrices(BladesStatus, defaultBlades());
-  fitPrices(TablesStatus, defaultTables());
-  fitPrices(DeckStatus, defaultDecks());
+  fitPrices(TablesStatus, defaultAmounts<kDefaultTables>());
+  fitPrices(DeckStatus, defaultAmounts<kDefaultDecks>());
   fitLength(PlayerAvatars, defaultAvatars());
   for (std::size_t seat = 0; seat < PlayerAvatars.size(); ++seat) {
     fitRange(PlayerAvatars[seat], 0, kAvatarCount - 1, defaultAvatars()[seat]);
@@ -152,8 +146,8 @@ void repairLoadedValues() {
   fitRange(FavoriteGameMode, 0, 2, 0);
   fitRange(FavoriteTableMode, 0, 2, 0);
   fitRange(SelectedBladeIndex, 0, static_cast<int>(defaultBlades().size()) - 1, 0);
-  fitRange(SelectedTableIndex, 0, static_cast<int>(defaultTables().size()) - 1, 0);
-  fitRange(SelectedDeck, 0, static_cast<int>(defaultDecks().size()) - 1, 0);
+  fitRange(SelectedTableIndex, 0, static_cast<int>(defaultAmounts<kDefaultTables>().size()) - 1, 0);
+  fitRange(SelectedDeck, 0, static_cast<int>(defaultAmounts<kDefaultDecks>().size()) - 1, 0);
   fitRange(SelectedCardback, 0, 7, 0);
   fitRange(DoubleChipCount, -1, 1, -1);
   fitRange(FirstTimeCount, 0, 2, 0);
@@ -174,7 +168,7 @@ BigInt readAmount(const platform::UserDefault& store, const char* key, const cha
 }  // namespace
 
 bool EnableEffects = true;
-std::vector<BigInt> TotalGameJackpots = defaultJackpots();
+std::vector<BigInt> TotalGameJackpots = defaultAmounts<kDefaultJackpots>();
 BigInt TotalHumanChip = BigInt(std::string_view(kDefaultHumanChip));
 BigInt TotalHumanMedal = 0;
 float BonusChestRemainTime = kBonusInterval;
@@ -183,8 +177,8 @@ int FavoriteGameMode = 0;
 int FavoriteTableMode = 0;
 int SelectedLanguage = 0;
 std::vector<BigInt> BladesStatus = defaultBlades();
-std::vector<BigInt> TablesStatus = defaultTables();
-std::vector<BigInt> DeckStatus = defaultDecks();
+std::vector<BigInt> TablesStatus = defaultAmounts<kDefaultTables>();
+std::vector<BigInt> DeckStatus = defaultAmounts<kDefaultDecks>();
 int SelectedBladeIndex = 0;
 int SelectedTableIndex = 0;
 int SelectedDeck = 0;

@@ -284,8 +284,13 @@ int FastSearch::playout(State& state) {
     if (seat < 0) break;
     Move chosen;
     if (state.table.cardCount == 0) {
-      // A lead: the whole hand when it is one set, else a random entry of the list.
+      // A lead: the whole hand when it is one set, else a random entry of the list. The
+      // list is made either way, as its first listing fills the card rules' memo tables.
       LeadEntry* entry = &leadEntry(state);
+      if (entry->moveList == kNone) {
+        leadMoves(state);
+        entry = &leadEntry(state);
+      }
       if (entry->wholeHandType < 0) {
         entry->wholeHandType = static_cast<std::int8_t>(
             CardHelper::sharedCardHelper()->GetCardSetsType(cardsOfMask(state.hands[seat])));
@@ -293,10 +298,6 @@ int FastSearch::playout(State& state) {
       if (static_cast<CardSetsType>(entry->wholeHandType) != CardSetsType::Invalid) {
         chosen = wholeHandMove(state.hands[seat], static_cast<std::uint8_t>(entry->wholeHandType));
       } else {
-        if (entry->moveList == kNone) {
-          leadMoves(state);
-          entry = &leadEntry(state);
-        }
         const std::size_t pick = GameState::drawPlayoutIndex(entry->candidates.count);
         chosen = movePool[entry->candidates.first + pick];
       }
@@ -566,7 +567,7 @@ std::uint32_t FastSearch::leadMoves(const State& state) {
   const std::uint32_t list = addMoveList(scratch.getAllLegalMoves());
 
   // The playout's candidates, as GameState::getPlayoutCandidates derives them from the
-  // list of a lead (its whole-hand rule is tried before the list is asked for).
+  // list of a lead (the list is asked for before its whole-hand rule is tried).
   const MoveSpan span = moveLists[list];
   candidateBuffer.assign(movePool.begin() + span.first, movePool.begin() + span.first + span.count);
   if (candidateBuffer.empty()) candidateBuffer.emplace_back();

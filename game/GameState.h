@@ -289,6 +289,8 @@ class GameState {
   bool checkPlacementEnd(bool simulate);
   void fireBombScore(bool simulate);
   int firstSeatInHand() const;
+  // The first seat still in the hand that has played its last card; -1 none.
+  int firstSeatOut() const;
   int firstSeatInState(int state) const;
   bool isConsistentSavedHand() const;
   // A copy played on with first legal moves reaches the end of the hand.

@@ -27,6 +27,13 @@ int GameState::firstSeatInHand() const {
   return -1;
 }
 
+int GameState::firstSeatOut() const {
+  for (int seat = 0; seat < getMaxPlayerIndex(); ++seat) {
+    if (isPlayerInGame(seat) && players[seat].cards.empty()) return seat;
+  }
+  return -1;
+}
+
 int GameState::firstSeatInState(int state) const {
   for (int seat = 0; seat < getMaxPlayerIndex(); ++seat) {
     if (players[seat].playerState == state) return seat;
@@ -35,10 +42,7 @@ int GameState::firstSeatInState(int state) const {
 }
 
 bool GameState::checkFirstOutEnd(bool simulate) {
-  int out = -1;
-  for (int seat = 0; seat < getMaxPlayerIndex() && out == -1; ++seat) {
-    if (isPlayerInGame(seat) && players[seat].cards.empty()) out = seat;
-  }
+  const int out = firstSeatOut();
   if (out == -1) return false;
   winner = out;
   GameEnd();
@@ -55,10 +59,7 @@ bool GameState::checkFirstOutEnd(bool simulate) {
 }
 
 bool GameState::checkPlacementEnd(bool simulate) {
-  int out = -1;
-  for (int seat = 0; seat < getMaxPlayerIndex() && out == -1; ++seat) {
-    if (isPlayerInGame(seat) && players[seat].cards.empty()) out = seat;
-  }
+  const int out = firstSeatOut();
   if (out == -1) return false;
   finishedPlayer = currentPlayerTurn;
   Player& player = players[out];

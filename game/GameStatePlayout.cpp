@@ -28,10 +28,12 @@ std::vector<std::vector<int>> GameState::getPlayoutCandidates() const {
   const int seat = currentPlayerTurn;
   const bool leading = IsNewTurnLoop();
   const CardSet& hand = players[seat].cards;
+  // Listed even when the whole hand is played: the card rules' memo tables keep what the
+  // listing stored, and later lookups of the same seat and cards depend on it.
+  MoveList candidates = getAllLegalMoves();
   if (leading && CardHelper::sharedCardHelper()->GetCardSetsType(hand) != CardSetsType::Invalid) {
     return {hand};
   }
-  MoveList candidates = getAllLegalMoves();
   if (candidates.empty()) candidates.emplace_back();
   if (candidates.size() > 1 && (gameMode == 3 || gameMode == 4)) {
     std::erase_if(candidates, [](const CardSet& move) { return move.empty(); });

@@ -131,12 +131,12 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
       const std::int64_t elapsed = nowMillis() - start;
       if (!withinBudget(elapsed, live->thinkTime)) break;
       const std::int64_t waited = nowMillis() - start;
-      const float minMillis = live->minThinkTime * 1000.0f;
+      // Like the budget, the minimum is multiplied in double: 0.7f s is just below 700 ms.
+      const double minMillis = live->minThinkTime * 1000.0;
       if (static_cast<float>(waited) > minMillis) break;
       // Sleep up to the nearer of the two ends, a few milliseconds at most.
-      const double untilEnd =
-          std::min<double>(minMillis - static_cast<float>(waited),
-                           live->thinkTime * 1000.0 - static_cast<double>(waited));
+      const double untilEnd = std::min(minMillis, live->thinkTime * 1000.0) -
+                              static_cast<double>(static_cast<float>(waited));
       std::int64_t step = 1;
       if (untilEnd >= static_cast<double>(kMaxSleepMillis)) {
         step = kMaxSleepMillis;

@@ -220,6 +220,12 @@ TEST_F(MTCTNodeChoiceTest, Proposal) {
        .expected = "Js",
        .pattern = "Qc Qd",
        .opponents = kTwoCardsLeft},
+      {.name = "a pair of 2s nobody beats, led from the upper half, gives way to the three "
+               "pairs left behind",
+       .hand = "3s 3c 4s 4c 5s 5c Js 2d 2h",
+       .entries = {{"Js", 40, 20}, {"3s 3c", 10, 5}, {"2d 2h", 10, 5}},
+       .expected = "3s 3c 4s 4c 5s 5c",
+       .pattern = "2d 2h"},
       {.name = "when the most visited is a pair, the first sure single is played",
        .hand = kLeadHand,
        .entries = {{"Js", 10, 5},

@@ -9,6 +9,7 @@
 #include "game/GameHistories.h"
 #include "game/GameState.h"
 #include "game/MTCTNode.h"
+#include "rules/CardHelper.h"
 #include "tests/rules/CardNotation.h"
 #include "tests/support/GameStateFixtures.h"
 
@@ -64,6 +65,20 @@ const CandidateCase kCandidateCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayoutCandidates, testing::ValuesIn(kCandidateCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A whole-hand lead still lists the seat's legal moves first: what that listing leaves in
+// the memo tables answers later lookups of the same seat and cards.
+TEST(PlayoutCandidatesMemo, WholeHandLeadStillListsTheLegalMoves) {
+  CardHelper& rules = *CardHelper::sharedCardHelper();
+  rules.resetHistories();
+  const CardSet straight = Hand("3s 4d 5h");
+  GameState state = makeHand(
+      {.gameMode = 1, .hands = {Hand("Ac"), straight, Hand("Ad"), Hand("As")}, .currentSeat = 1});
+  state.simulatePlayer = 0;
+  ASSERT_EQ(state.getPlayoutCandidates(), MoveList{straight});
+  EXPECT_TRUE(rules.lookupAMHistories(1, straight, true, false).has_value());
+  rules.resetHistories();
+}
 
 // The plain front-to-back shuffle with the playout's mapping of a draw to an index.
 std::size_t referenceShuffleFront(std::mt19937& engine, std::size_t count) {

@@ -320,6 +320,8 @@ const WaitCase kWaitCases[] = {
     // 0.3f is a little above 0.3 s: the wait goes on at 300 ms and ends at 301 ms.
     {"ThinkTimeFirst", 0.3f, 1.0f, 301},
     {"FastPlayWaitsOneMillisecond", 0.3f, 0.0f, 1},
+    // 0.7f is a little below 0.7 s, and the minimum is compared in double: 700 ms is past it.
+    {"MinimumJustBelowAWholeMillisecond", 2.0f, 0.7f, 700},
     {"NoBudgetAtAll", 0.0f, 0.0f, 0},
 };
 
