@@ -274,7 +274,46 @@ void printRatios() {
 
 }  // namespace
 
+// With --six_seconds: one search of each position as the driver runs it at the highest
+// level's budget of 6 s, by each engine: iterations, nodes, the tree's estimated size
+// against the cap, and the milliseconds from the end of the budget to the move.
+void printSixSecondSearches() {
+  std::printf("\n%-4s %-9s | %10s %10s %9s %8s | %9s\n", "pos", "engine", "iters", "nodes",
+              "tree MiB", "cap MiB", "finish");
+  for (const SavedPosition& position : kPositions) {
+    for (const Engine engine : {Engine::Reference, Engine::Fast}) {
+      GameState live = restore(position);
+      live.thinkTime = 6.0f;
+      CardHelper::sharedCardHelper()->resetHistories();
+      GameState::g.seed(kSignatureSeed);
+      MonteCarloTreeSearch tree;
+      tree.setEngine(engine);
+      const auto begin = std::chrono::steady_clock::now();
+      tree.findBestMoveFor(&live);
+      const double total =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+              .count();
+      const MonteCarloTreeSearch::MoveReport& report = tree.getLastMoveReport();
+      std::printf("%-4s %-9s | %10d %10zu %9.1f %8.0f | %7.1fms%s\n", position.name,
+                  engine == Engine::Fast ? "fast" : "reference", report.iterations, report.nodes,
+                  static_cast<double>(report.treeBytes) / (1 << 20),
+                  static_cast<double>(tree.getTreeByteCap()) / (1 << 20), total - 6000.0,
+                  report.searched ? "" : " (settled by rule)");
+      std::fflush(stdout);
+    }
+  }
+}
+
 int main(int argc, char** argv) {
+  bool sixSeconds = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--six_seconds") {
+      sixSeconds = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bool same = printSignatures();
@@ -292,5 +331,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printRatios();
+  if (sixSeconds) printSixSecondSearches();
   return same ? 0 : 1;
 }

@@ -152,9 +152,10 @@ std::uint32_t FastSearch::newNode() {
 }
 
 std::size_t FastSearch::getTreeBytes() const {
-  return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() * sizeof(int) +
-         movePool.capacity() * sizeof(Move) + moveLists.capacity() * sizeof(MoveSpan) +
-         leadIndex.bytes() + handIndex.bytes() + logTable.capacity() * sizeof(double);
+  return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() +
+         movePool.capacity() * sizeof(Move) + beatClasses.capacity() * sizeof(std::uint32_t) +
+         moveLists.capacity() * sizeof(MoveSpan) + leadIndex.bytes() + handIndex.bytes() +
+         logTable.capacity() * sizeof(double);
 }
 
 bool FastSearch::runIteration() {
@@ -276,6 +277,8 @@ void FastSearch::backpropagation(std::uint32_t index, int winnerSeat, int point)
 int FastSearch::playout(State& state) {
   playoutMoves.clear();
   playoutSeats.clear();
+  // Each seat's GetAllMoves list while its hand stays as it is.
+  std::uint32_t handList[4] = {kNone, kNone, kNone, kNone};
   for (int moves = 0; !state.handOver && moves < kMaxPlayoutMoves; ++moves) {
     const int seat = state.currentPlayerTurn;
     if (seat < 0) break;
@@ -299,7 +302,7 @@ int FastSearch::playout(State& state) {
         chosen = movePool[entry->candidates.first + pick];
       }
     } else {
-      beatingMoves(state, beatingBuffer);
+      beatingMoves(state, beatingBuffer, handList);
       if (seat != searchingSeat) {
         // An opponent that follows plays its last beating move; it passes only without one.
         chosen = beatingBuffer.empty() ? Move{} : beatingBuffer.back();
@@ -313,6 +316,7 @@ int FastSearch::playout(State& state) {
         chosen = candidateBuffer[GameState::drawPlayoutIndex(candidateBuffer.size())];
       }
     }
+    if (chosen.cardCount != 0) handList[seat] = kNone;
     applyMove(state, chosen);
     playoutMoves.push_back(chosen);
     playoutSeats.push_back(static_cast<std::int8_t>(seat));
@@ -505,98 +509,9 @@ bool FastSearch::checkPlacementEnd(State& state) const {
 
 // Move lists.
 
-std::uint32_t FastSearch::legalMoves(const State& state) {
-  if (state.table.cardCount == 0) return leadMoves(state);
-  beatingMoves(state, beatingBuffer);
-  if (mayPass(state, beatingBuffer)) beatingBuffer.emplace_back();
-  return addMoveList(beatingBuffer);
-}
-
-FastSearch::LeadEntry& FastSearch::leadEntry(const State& state) {
-  const int seat = state.currentPlayerTurn;
-  return leadIndex(state.hands[seat],
-                   std::uint64_t(seat) | (std::uint64_t(state.mandatoryCard + 1) << 2));
-}
-
-std::uint32_t FastSearch::leadMoves(const State& state) {
-  const std::uint32_t known = leadEntry(state).moveList;
-  if (known != kNone) return known;
-  const int seat = state.currentPlayerTurn;
-  scratch.currentPlayerTurn = seat;
-  setCardsOfMask(scratch.players[static_cast<std::size_t>(seat)].cards, state.hands[seat]);
-  scratch.currentTableCards.clear();
-  scratch.mandatoryCard = state.mandatoryCard;
-  const std::uint32_t list = addMoveList(scratch.getAllLegalMoves());
-
-  // The playout's candidates, as GameState::getPlayoutCandidates derives them from the
-  // list of a lead (the list is asked for before its whole-hand rule is tried).
-  const MoveSpan span = moveLists[list];
-  candidateBuffer.assign(movePool.begin() + span.first, movePool.begin() + span.first + span.count);
-  if (candidateBuffer.empty()) candidateBuffer.emplace_back();
-  if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
-    std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
-  }
-  MoveSpan candidates{static_cast<std::uint32_t>(movePool.size()),
-                      static_cast<std::uint32_t>(candidateBuffer.size())};
-  movePool.insert(movePool.end(), candidateBuffer.begin(), candidateBuffer.end());
-
-  LeadEntry& entry = leadEntry(state);
-  entry.moveList = list;
-  entry.candidates = candidates;
-  return list;
-}
-
-void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating) {
-  beating.clear();
-  const int seat = state.currentPlayerTurn;
-  const std::uint64_t hand = state.hands[seat];
-  const MoveSpan listed = moveLists[handMoves(seat, hand, false)];
-  for (std::uint32_t i = 0; i < listed.count; ++i) {
-    const Move& move = movePool[listed.first + i];
-    if (beats(state.table, move)) beating.push_back(move);
-  }
-  if (!beating.empty()) return;
-  HandEntry& entry = handEntry(seat, hand);
-  if (entry.holdsBomb < 0) {
-    entry.holdsBomb =
-        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
-  }
-  if (entry.holdsBomb == 0) return;
-  // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
-  const MoveSpan broken = moveLists[handMoves(seat, hand, true)];
-  for (std::uint32_t i = 0; i < broken.count; ++i) {
-    const Move& move = movePool[broken.first + i];
-    if (beats(state.table, move)) beating.push_back(move);
-  }
-}
-
-bool FastSearch::mayPass(const State& state, const std::vector<Move>& beating) const {
-  const int seat = state.currentPlayerTurn;
-  // With three or more ways to beat, only the seat the search decides for may pass.
-  if (beating.size() >= 3) return seat == searchingSeat;
-  const bool endsHand =
-      beating.size() == 1 && beating.front().cardCount == std::popcount(state.hands[seat]);
-  return !endsHand;
-}
-
-FastSearch::HandEntry& FastSearch::handEntry(int seat, std::uint64_t hand) {
-  return handIndex(hand, static_cast<std::uint64_t>(seat));
-}
-
-std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
-  const HandEntry& known = handEntry(seat, hand);
-  const std::uint32_t list = breakBombs ? known.brokenMoves : known.moves;
-  if (list != kNone) return list;
-  const std::uint32_t added = addMoveList(
-      CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false));
-  HandEntry& entry = handEntry(seat, hand);
-  (breakBombs ? entry.brokenMoves : entry.moves) = added;
-  return added;
-}
-
 // CardHelper::IsValidBeatCard on what it reads of the two sets: their types and sizes,
 // the first card of the table and the top cards.
-bool FastSearch::beats(const Move& table, const Move& move) {
+inline bool FastSearch::beats(const Move& table, const Move& move) {
   if (table.cardCount == 0) return move.cardCount != 0;
   const bool higher = table.topCard < move.topCard;
   // Sets of one type and size compare by their top cards; of the others only a bomb can
@@ -628,6 +543,119 @@ bool FastSearch::beats(const Move& table, const Move& move) {
   return tableType == moveType && table.cardCount == move.cardCount && higher;
 }
 
+std::uint32_t FastSearch::legalMoves(const State& state) {
+  if (state.table.cardCount == 0) return leadMoves(state);
+  beatingMoves(state, beatingBuffer);
+  if (mayPass(state, beatingBuffer)) beatingBuffer.emplace_back();
+  return addMoveList(beatingBuffer);
+}
+
+FastSearch::LeadEntry& FastSearch::leadEntry(const State& state) {
+  const int seat = state.currentPlayerTurn;
+  return leadIndex(state.hands[seat],
+                   std::uint64_t(seat) | (std::uint64_t(state.mandatoryCard + 1) << 2));
+}
+
+std::uint32_t FastSearch::leadMoves(const State& state) {
+  const std::uint32_t known = leadEntry(state).moveList;
+  if (known != kNone) return known;
+  const int seat = state.currentPlayerTurn;
+  scratch.currentPlayerTurn = seat;
+  setCardsOfMask(scratch.players[static_cast<std::size_t>(seat)].cards, state.hands[seat]);
+  scratch.currentTableCards.clear();
+  scratch.mandatoryCard = state.mandatoryCard;
+  const std::uint32_t list = addMoveList(scratch.getAllLegalMoves());
+
+  // The playout's candidates, as GameState::getPlayoutCandidates derives them from the
+  // list of a lead (the list is asked for before its whole-hand rule is tried).
+  const MoveSpan span = moveLists[list];
+  candidateBuffer.assign(movePool.begin() + span.first, movePool.begin() + span.first + span.count);
+  if (candidateBuffer.empty()) candidateBuffer.emplace_back();
+  if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
+    std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
+  }
+  MoveSpan candidates = span;
+  if (candidateBuffer.size() != span.count) {
+    candidates = MoveSpan{static_cast<std::uint32_t>(movePool.size()),
+                          static_cast<std::uint32_t>(candidateBuffer.size())};
+    for (const Move& move : candidateBuffer) pushMove(move);
+  }
+
+  LeadEntry& entry = leadEntry(state);
+  entry.moveList = list;
+  entry.candidates = candidates;
+  return list;
+}
+
+void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating,
+                              std::uint32_t* handListOfSeat) {
+  beating.clear();
+  const int seat = state.currentPlayerTurn;
+  const std::uint64_t hand = state.hands[seat];
+  std::uint32_t list = handListOfSeat != nullptr ? handListOfSeat[seat] : kNone;
+  if (list == kNone) list = handMoves(seat, hand, false);
+  if (handListOfSeat != nullptr) handListOfSeat[seat] = list;
+  appendBeating(state.table, moveLists[list], beating);
+  if (!beating.empty()) return;
+  HandEntry& entry = handEntry(seat, hand);
+  if (entry.holdsBomb < 0) {
+    entry.holdsBomb =
+        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
+  }
+  if (entry.holdsBomb == 0) return;
+  // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
+  appendBeating(state.table, moveLists[handMoves(seat, hand, true)], beating);
+}
+
+void FastSearch::appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating) {
+  // Only a move of the table's type and size, or a bomb, can beat it.
+  const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
+  for (std::uint32_t i = listed.first; i < listed.first + listed.count; ++i) {
+    const std::uint32_t key = beatClasses[i];
+    if ((key & kBeatClassMask) == tableClass) {
+      if (table.topCard < movePool[i].topCard) beating.push_back(movePool[i]);
+    } else if ((key & kBombClass) != 0 && beats(table, movePool[i])) {
+      beating.push_back(movePool[i]);
+    }
+  }
+}
+
+std::uint32_t FastSearch::beatClassOf(const Move& move) {
+  const auto type = static_cast<CardSetsType>(move.type);
+  const bool bomb = type == CardSetsType::ThreeSequencePairs || type == CardSetsType::FourKinds ||
+                    type == CardSetsType::FourSequencePairs;
+  return std::uint32_t{move.type} | (std::uint32_t{move.cardCount} << 8) | (bomb ? kBombClass : 0);
+}
+
+void FastSearch::pushMove(const Move& move) {
+  movePool.push_back(move);
+  beatClasses.push_back(beatClassOf(move));
+}
+
+bool FastSearch::mayPass(const State& state, const std::vector<Move>& beating) const {
+  const int seat = state.currentPlayerTurn;
+  // With three or more ways to beat, only the seat the search decides for may pass.
+  if (beating.size() >= 3) return seat == searchingSeat;
+  const bool endsHand =
+      beating.size() == 1 && beating.front().cardCount == std::popcount(state.hands[seat]);
+  return !endsHand;
+}
+
+FastSearch::HandEntry& FastSearch::handEntry(int seat, std::uint64_t hand) {
+  return handIndex(hand, static_cast<std::uint64_t>(seat));
+}
+
+std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
+  const HandEntry& known = handEntry(seat, hand);
+  const std::uint32_t list = breakBombs ? known.brokenMoves : known.moves;
+  if (list != kNone) return list;
+  const std::uint32_t added = addMoveList(
+      CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false));
+  HandEntry& entry = handEntry(seat, hand);
+  (breakBombs ? entry.brokenMoves : entry.moves) = added;
+  return added;
+}
+
 FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
   Move move;
   move.mask = maskOf(cards);
@@ -636,14 +664,14 @@ FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
   move.type = static_cast<std::uint8_t>(CardHelper::sharedCardHelper()->GetCardSetsType(cards));
   move.topCard = static_cast<std::int8_t>(CardHelper::sharedCardHelper()->getMaxCardOf(cards));
   move.firstCard = static_cast<std::int8_t>(cards.empty() ? -1 : cards.front());
-  cardPool.insert(cardPool.end(), cards.begin(), cards.end());
+  for (const int card : cards) cardPool.push_back(static_cast<std::int8_t>(card));
   return move;
 }
 
 std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
   const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
                       static_cast<std::uint32_t>(moves.size())};
-  for (const CardSet& move : moves) movePool.push_back(poolMove(move));
+  for (const CardSet& move : moves) pushMove(poolMove(move));
   moveLists.push_back(span);
   return static_cast<std::uint32_t>(moveLists.size() - 1);
 }
@@ -651,7 +679,7 @@ std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
 std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
   const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
                       static_cast<std::uint32_t>(moves.size())};
-  movePool.insert(movePool.end(), moves.begin(), moves.end());
+  for (const Move& move : moves) pushMove(move);
   moveLists.push_back(span);
   return static_cast<std::uint32_t>(moveLists.size() - 1);
 }

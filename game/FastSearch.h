@@ -162,7 +162,15 @@ class FastSearch {
   LeadEntry& leadEntry(const State& state);
   std::uint32_t leadMoves(const State& state);
   // A follow's beating moves in list order, the bomb-breaking moves when nothing else beats.
-  void beatingMoves(const State& state, std::vector<Move>& beating);
+  // handListOfSeat, when given, remembers each seat's list for its current hand.
+  void beatingMoves(const State& state, std::vector<Move>& beating,
+                    std::uint32_t* handListOfSeat = nullptr);
+  void appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating);
+  // A move's type and size, and whether it is a bomb, as appendBeating compares them.
+  static std::uint32_t beatClassOf(const Move& move);
+  static constexpr std::uint32_t kBeatClassMask = 0xffff;
+  static constexpr std::uint32_t kBombClass = 0x10000;
+  void pushMove(const Move& move);
   // Whether a seat that follows with these beating moves may pass.
   bool mayPass(const State& state, const std::vector<Move>& beating) const;
   HandEntry& handEntry(int seat, std::uint64_t hand);
@@ -188,8 +196,9 @@ class FastSearch {
   std::uint32_t nodeCount = 0;
   std::uint32_t root = kNone;
 
-  std::vector<int> cardPool;
+  std::vector<std::int8_t> cardPool;
   std::vector<Move> movePool;
+  std::vector<std::uint32_t> beatClasses;  // beatClassOf of each movePool entry
   std::vector<MoveSpan> moveLists;
   KeyMap<LeadEntry> leadIndex;  // (hand, seat and mandatory card) -> lists of a lead
   KeyMap<HandEntry> handIndex;  // (hand, seat) -> GetAllMoves lists

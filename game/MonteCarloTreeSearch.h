@@ -72,10 +72,11 @@ class MonteCarloTreeSearch {
 
   // What the last findBestMoveFor did, for reports and tests.
   struct MoveReport {
-    bool searched = false;   // a tree was searched (false: settled by rule, or no hand)
-    int iterations = 0;      // search iterations run
-    std::size_t nodes = 0;   // nodes the search built, the root included
-    bool corrected = false;  // the chosen move broke the rules and was replaced
+    bool searched = false;      // a tree was searched (false: settled by rule, or no hand)
+    int iterations = 0;         // search iterations run
+    std::size_t nodes = 0;      // nodes the search built, the root included
+    std::size_t treeBytes = 0;  // estimated bytes the search's tree reached
+    bool corrected = false;     // the chosen move broke the rules and was replaced
   };
 
   // The move of the seat to move in live (empty = pass; empty at once when the hand is

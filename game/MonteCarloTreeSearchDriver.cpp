@@ -171,6 +171,7 @@ int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) 
       FastSearch fast(*root, treeByteCap);
       iterations = iterate(live, start, [&fast] { return fast.runIteration(); });
       nodes = fast.getNodeCount();
+      lastMoveReport.treeBytes = fast.getTreeBytes();
       root->attachChildren(fast.rootChildStatistics());
     }
     setRoot(std::move(root));
@@ -179,6 +180,7 @@ int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) 
   }
   const int iterations = iterate(live, start, [this] { return runIteration(); });
   lastMoveReport.nodes = nodeCount;
+  lastMoveReport.treeBytes = treeBytes;
   return iterations;
 }
 
