@@ -302,11 +302,11 @@ int FastSearch::playout(State& state) {
         chosen = movePool[entry->candidates.first + pick];
       }
     } else {
-      beatingMoves(state, beatingBuffer, handList);
       if (seat != searchingSeat) {
         // An opponent that follows plays its last beating move; it passes only without one.
-        chosen = beatingBuffer.empty() ? Move{} : beatingBuffer.back();
+        chosen = lastBeatingMove(state, handList);
       } else {
+        beatingMoves(state, beatingBuffer, handList);
         candidateBuffer = beatingBuffer;
         if (mayPass(state, beatingBuffer)) candidateBuffer.emplace_back();
         if (candidateBuffer.empty()) candidateBuffer.emplace_back();
@@ -605,6 +605,36 @@ void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating,
   if (entry.holdsBomb == 0) return;
   // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
   appendBeating(state.table, moveLists[handMoves(seat, hand, true)], beating);
+}
+
+FastSearch::Move FastSearch::lastBeatingMove(const State& state, std::uint32_t* handListOfSeat) {
+  const int seat = state.currentPlayerTurn;
+  const std::uint64_t hand = state.hands[seat];
+  std::uint32_t list = handListOfSeat[seat];
+  if (list == kNone) list = handListOfSeat[seat] = handMoves(seat, hand, false);
+  const std::uint32_t last = lastBeating(state.table, moveLists[list]);
+  if (last != kNone) return movePool[last];
+  HandEntry& entry = handEntry(seat, hand);
+  if (entry.holdsBomb < 0) {
+    entry.holdsBomb =
+        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
+  }
+  if (entry.holdsBomb == 0) return Move{};
+  const std::uint32_t broken = lastBeating(state.table, moveLists[handMoves(seat, hand, true)]);
+  return broken != kNone ? movePool[broken] : Move{};
+}
+
+std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const {
+  const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
+  for (std::uint32_t i = listed.first + listed.count; i-- > listed.first;) {
+    const std::uint32_t key = beatClasses[i];
+    if ((key & kBeatClassMask) == tableClass) {
+      if (table.topCard < movePool[i].topCard) return i;
+    } else if ((key & kBombClass) != 0 && beats(table, movePool[i])) {
+      return i;
+    }
+  }
+  return kNone;
 }
 
 void FastSearch::appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating) {

@@ -166,6 +166,10 @@ class FastSearch {
   void beatingMoves(const State& state, std::vector<Move>& beating,
                     std::uint32_t* handListOfSeat = nullptr);
   void appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating);
+  // The last of the beating moves (the pass when there is none), found from the back.
+  Move lastBeatingMove(const State& state, std::uint32_t* handListOfSeat);
+  // movePool index of the last move of listed that beats table; kNone for none.
+  std::uint32_t lastBeating(const Move& table, MoveSpan listed) const;
   // A move's type and size, and whether it is a bomb, as appendBeating compares them.
   static std::uint32_t beatClassOf(const Move& move);
   static constexpr std::uint32_t kBeatClassMask = 0xffff;
