@@ -134,6 +134,7 @@ FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap)
   state.handOver = rootState.handOver;
   // The root's list is the one its constructor computed; it is not shared with other nodes.
   top.moveList = addMoveList(rootNode.getLegalMoves());
+  top.moveCount = static_cast<std::uint16_t>(rootNode.getLegalMoves().size());
 
   playoutMoves.reserve(kMaxPlayoutMoves);
   playoutSeats.reserve(kMaxPlayoutMoves);
@@ -187,8 +188,7 @@ std::uint32_t FastSearch::selection() {
   std::uint32_t index = root;
   for (;;) {
     const Node& n = node(index);
-    const std::uint32_t moves = n.moveList == kNone ? 0 : moveLists[n.moveList].count;
-    if (n.childCount != moves || n.childCount == 0) return index;
+    if (n.childCount != n.moveCount || n.childCount == 0) return index;
     // The first child with the strictly greatest upper-confidence value, computed as
     // MTCTNode::getUCT computes it.
     // A lone child is the best whatever its value.
@@ -226,8 +226,8 @@ double FastSearch::logOf(std::int32_t visits) {
 
 std::uint32_t FastSearch::expand(std::uint32_t index) {
   const std::uint32_t list = node(index).moveList;
-  if (list == kNone || node(index).childCount >= moveLists[list].count) return index;
-  const std::uint32_t moveIndex = node(index).childCount;
+  if (list == kNone || node(index).childCount >= node(index).moveCount) return index;
+  const std::uint16_t moveIndex = node(index).childCount;
   const Move move = movePool[moveLists[list].first + moveIndex];
   const std::uint32_t child = newNode();
   Node& parent = node(index);
@@ -246,6 +246,7 @@ std::uint32_t FastSearch::expand(std::uint32_t index) {
   if (!c.state.handOver) {
     const std::uint32_t childList = legalMoves(c.state);
     node(child).moveList = childList;
+    node(child).moveCount = static_cast<std::uint16_t>(moveLists[childList].count);
   }
   return child;
 }

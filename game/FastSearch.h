@@ -104,8 +104,9 @@ class FastSearch {
     std::uint32_t lastChild = kNone;
     std::uint32_t nextSibling = kNone;
     std::uint32_t moveList = kNone;  // kNone: the hand is over here
-    std::uint32_t moveIndex = 0;     // index of this node's move in the parent's list
-    std::uint32_t childCount = 0;
+    std::uint16_t moveCount = 0;     // moves of moveList
+    std::uint16_t childCount = 0;
+    std::uint16_t moveIndex = 0;  // index of this node's move in the parent's list
     std::int32_t realPlayed = 0;
     std::int32_t winCount = 0;
     std::int32_t rewardPoint = 0;
