@@ -1,7 +1,9 @@
 #include "foundation/GameUtils.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
+#include <span>
 
 #include "foundation/DecimalInt.h"
 #include "platform/Log.h"
@@ -46,36 +48,33 @@ std::string joinRecords(const std::vector<Record>& records, Write write) {
   return text;
 }
 
-void writeTurn(std::string& text, const Turn& turn) {
-  appendInt(text, turn.seatIndex);
-  for (const int card : turn.cards) {
+// Each value with the field separator in front: the fields after a record's first.
+void appendFields(std::string& text, std::span<const int> values) {
+  for (const int value : values) {
     text.push_back(kFieldSeparator);
-    appendInt(text, card);
+    appendInt(text, value);
   }
 }
 
+void writeTurn(std::string& text, const Turn& turn) {
+  appendInt(text, turn.seatIndex);
+  appendFields(text, turn.cards);
+}
+
 void writePlayer(std::string& text, const Player& player) {
-  const int fields[] = {player.seatIndex,   player.endGamePointTo, player.deathCardPointTo,
-                        player.playerState, player.endGamePoint,   player.deathCardPoint};
-  appendInt(text, fields[0]);
-  for (std::size_t i = 1; i < std::size(fields); ++i) {
-    text.push_back(kFieldSeparator);
-    appendInt(text, fields[i]);
-  }
-  for (const int card : player.cards) {
-    text.push_back(kFieldSeparator);
-    appendInt(text, card);
-  }
+  appendInt(text, player.seatIndex);
+  appendFields(text, std::array{player.endGamePointTo, player.deathCardPointTo, player.playerState,
+                                player.endGamePoint, player.deathCardPoint});
+  appendFields(text, player.cards);
 }
 
 }  // namespace
 
 std::string GameUtils::VectorIntToString(const std::vector<int>& values) const {
   std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text.push_back(kFieldSeparator);
-    appendInt(text, values[i]);
-  }
+  if (values.empty()) return text;
+  appendInt(text, values.front());
+  appendFields(text, std::span(values).subspan(1));
   return text;
 }
 

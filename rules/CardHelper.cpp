@@ -28,6 +28,25 @@ bool isRunsOf(std::size_t count, CardAt cardAt) {
   return static_cast<int>(count) - 1 == rankOf(last) - rankOf(cardAt(0));
 }
 
+// Non-overlapping groups of size neighbouring cards of one rank in an ascending hand,
+// lowest rank first; the scan moves past a group it takes.
+MoveList sameRankGroups(const CardSet& hand, std::size_t size) {
+  MoveList groups;
+  std::size_t i = 0;
+  while (i + size <= hand.size()) {
+    const auto first = hand.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto last = first + static_cast<std::ptrdiff_t>(size);
+    const int rank = rankOf(*first);
+    if (std::all_of(first + 1, last, [rank](int card) { return rankOf(card) == rank; })) {
+      groups.emplace_back(first, last);
+      i += size;
+    } else {
+      ++i;
+    }
+  }
+  return groups;
+}
+
 }  // namespace
 
 bool CardHelper::IsPair(const CardSet& set) const {
@@ -213,35 +232,9 @@ int CardHelper::GetPoint(const CardSet& set) const {
   return sorted.empty() ? 0 : top;
 }
 
-MoveList CardHelper::GetAllFourKinds(const CardSet& hand) const {
-  MoveList fours;
-  std::size_t i = 0;
-  while (i + 3 < hand.size()) {
-    const int rank = rankOf(hand[i]);
-    if (rankOf(hand[i + 1]) == rank && rankOf(hand[i + 2]) == rank && rankOf(hand[i + 3]) == rank) {
-      fours.push_back({hand[i], hand[i + 1], hand[i + 2], hand[i + 3]});
-      i += 4;
-    } else {
-      ++i;
-    }
-  }
-  return fours;
-}
+MoveList CardHelper::GetAllFourKinds(const CardSet& hand) const { return sameRankGroups(hand, 4); }
 
-MoveList CardHelper::GetAllThreeKinds(const CardSet& hand) const {
-  MoveList triples;
-  std::size_t i = 0;
-  while (i + 2 < hand.size()) {
-    const int rank = rankOf(hand[i]);
-    if (rankOf(hand[i + 1]) == rank && rankOf(hand[i + 2]) == rank) {
-      triples.push_back({hand[i], hand[i + 1], hand[i + 2]});
-      i += 3;
-    } else {
-      ++i;
-    }
-  }
-  return triples;
-}
+MoveList CardHelper::GetAllThreeKinds(const CardSet& hand) const { return sameRankGroups(hand, 3); }
 
 CardSet CardHelper::GetAllPairs(const CardSet& hand) const {
   CardSet sorted = hand;

@@ -5,6 +5,7 @@
 // "3s 3h Td 2h". `Cards` keeps the written order; `Hand` sorts ascending.
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,10 +39,16 @@ inline CardSet Hand(const std::string& text) {
   return cards;
 }
 
-inline MoveList Moves(std::initializer_list<const char*> texts) {
+// One move per text, each in written order; texts is any range of card texts.
+template <typename Texts>
+MoveList Moves(const Texts& texts) {
   MoveList moves;
-  for (const char* text : texts) moves.push_back(Cards(text));
+  for (const auto& text : texts) moves.push_back(Cards(text));
   return moves;
+}
+
+inline MoveList Moves(std::initializer_list<const char*> texts) {
+  return Moves<std::initializer_list<const char*>>(texts);
 }
 
 }  // namespace cardnotation

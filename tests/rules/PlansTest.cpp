@@ -31,12 +31,6 @@ struct CutCase {
   std::vector<const char*> moves;
 };
 
-MoveList movesOf(const std::vector<const char*>& texts) {
-  MoveList moves;
-  for (const char* text : texts) moves.push_back(Cards(text));
-  return moves;
-}
-
 TEST_F(PlansTest, FragmentToBestMovesCutsByShape) {
   const std::vector<CutCase> cases = {
       {"straight is one move", "3s 4s 5s", false, {"3s 4s 5s"}},
@@ -85,7 +79,7 @@ TEST_F(PlansTest, FragmentToBestMovesCutsByShape) {
   };
   for (const CutCase& c : cases) {
     helper().resetHistories();
-    EXPECT_EQ(helper().FragmentToBestMoves(1, Hand(c.cards), c.withWhole), movesOf(c.moves))
+    EXPECT_EQ(helper().FragmentToBestMoves(1, Hand(c.cards), c.withWhole), Moves(c.moves))
         << c.name;
   }
   EXPECT_TRUE(helper().FragmentToBestMoves(1, {}, true).empty());
@@ -120,7 +114,7 @@ TEST_F(PlansTest, MaxDrawFragmentTakesTheStraightFirst) {
   };
   for (const CutCase& c : cases) {
     helper().resetHistories();
-    EXPECT_EQ(helper().MaxDrawFragment(0, Hand(c.cards)), movesOf(c.moves)) << c.name;
+    EXPECT_EQ(helper().MaxDrawFragment(0, Hand(c.cards)), Moves(c.moves)) << c.name;
   }
 }
 
@@ -146,7 +140,7 @@ TEST_F(PlansTest, AutoFragmentMergesStraightFirstMovesNewInKind) {
   };
   for (const CutCase& c : cases) {
     helper().resetHistories();
-    EXPECT_EQ(helper().AutoFragment(3, Hand(c.cards), false, c.withWhole), movesOf(c.moves))
+    EXPECT_EQ(helper().AutoFragment(3, Hand(c.cards), false, c.withWhole), Moves(c.moves))
         << c.name;
   }
 }
@@ -246,7 +240,7 @@ TEST_F(PlansTest, SmartFragmentCardsPlansTheHand) {
   for (const PlanCase& c : cases) {
     helper().resetHistories();
     EXPECT_EQ(helper().SmartFragmentCards(2, Hand(c.hand), c.keepBombsIn, c.mergeMaxDraw),
-              movesOf(c.plan))
+              Moves(c.plan))
         << c.name;
   }
 }
