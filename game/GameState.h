@@ -285,6 +285,8 @@ class GameState {
   void closeRound();
   // What a losing seat with cardsLeft cards pays under gameMode.
   int lossPoints(int cardsLeft) const;
+  // The loser's penalty points (its 2s and bombs) move to the receiving seat.
+  void payDeathCards(Player& loser, int receiver);
   bool checkFirstOutEnd(bool simulate);
   bool checkPlacementEnd(bool simulate);
   void fireBombScore(bool simulate);
