@@ -134,6 +134,7 @@ FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap)
   state.handOver = rootState.handOver;
   // The root's list is the one its constructor computed; it is not shared with other nodes.
   top.moveList = addMoveList(rootNode.getLegalMoves());
+  top.moveCount = static_cast<std::uint16_t>(rootNode.getLegalMoves().size());
 
   playoutMoves.reserve(kMaxPlayoutMoves);
   playoutSeats.reserve(kMaxPlayoutMoves);
@@ -187,8 +188,7 @@ std::uint32_t FastSearch::selection() {
   std::uint32_t index = root;
   for (;;) {
     const Node& n = node(index);
-    const std::uint32_t moves = n.moveList == kNone ? 0 : moveLists[n.moveList].count;
-    if (n.childCount != moves || n.childCount == 0) return index;
+    if (n.childCount != n.moveCount || n.childCount == 0) return index;
     // The first child with the strictly greatest upper-confidence value, computed as
     // MTCTNode::getUCT computes it.
     // A lone child is the best whatever its value.
@@ -226,8 +226,8 @@ double FastSearch::logOf(std::int32_t visits) {
 
 std::uint32_t FastSearch::expand(std::uint32_t index) {
   const std::uint32_t list = node(index).moveList;
-  if (list == kNone || node(index).childCount >= moveLists[list].count) return index;
-  const std::uint32_t moveIndex = node(index).childCount;
+  if (list == kNone || node(index).childCount >= node(index).moveCount) return index;
+  const std::uint16_t moveIndex = node(index).childCount;
   const Move move = movePool[moveLists[list].first + moveIndex];
   const std::uint32_t child = newNode();
   Node& parent = node(index);
@@ -246,6 +246,7 @@ std::uint32_t FastSearch::expand(std::uint32_t index) {
   if (!c.state.handOver) {
     const std::uint32_t childList = legalMoves(c.state);
     node(child).moveList = childList;
+    node(child).moveCount = static_cast<std::uint16_t>(moveLists[childList].count);
   }
   return child;
 }
@@ -302,11 +303,11 @@ int FastSearch::playout(State& state) {
         chosen = movePool[entry->candidates.first + pick];
       }
     } else {
-      beatingMoves(state, beatingBuffer, handList);
       if (seat != searchingSeat) {
         // An opponent that follows plays its last beating move; it passes only without one.
-        chosen = beatingBuffer.empty() ? Move{} : beatingBuffer.back();
+        chosen = lastBeatingMove(state, handList);
       } else {
+        beatingMoves(state, beatingBuffer, handList);
         candidateBuffer = beatingBuffer;
         if (mayPass(state, beatingBuffer)) candidateBuffer.emplace_back();
         if (candidateBuffer.empty()) candidateBuffer.emplace_back();
@@ -605,6 +606,36 @@ void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating,
   if (entry.holdsBomb == 0) return;
   // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
   appendBeating(state.table, moveLists[handMoves(seat, hand, true)], beating);
+}
+
+FastSearch::Move FastSearch::lastBeatingMove(const State& state, std::uint32_t* handListOfSeat) {
+  const int seat = state.currentPlayerTurn;
+  const std::uint64_t hand = state.hands[seat];
+  std::uint32_t list = handListOfSeat[seat];
+  if (list == kNone) list = handListOfSeat[seat] = handMoves(seat, hand, false);
+  const std::uint32_t last = lastBeating(state.table, moveLists[list]);
+  if (last != kNone) return movePool[last];
+  HandEntry& entry = handEntry(seat, hand);
+  if (entry.holdsBomb < 0) {
+    entry.holdsBomb =
+        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
+  }
+  if (entry.holdsBomb == 0) return Move{};
+  const std::uint32_t broken = lastBeating(state.table, moveLists[handMoves(seat, hand, true)]);
+  return broken != kNone ? movePool[broken] : Move{};
+}
+
+std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const {
+  const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
+  for (std::uint32_t i = listed.first + listed.count; i-- > listed.first;) {
+    const std::uint32_t key = beatClasses[i];
+    if ((key & kBeatClassMask) == tableClass) {
+      if (table.topCard < movePool[i].topCard) return i;
+    } else if ((key & kBombClass) != 0 && beats(table, movePool[i])) {
+      return i;
+    }
+  }
+  return kNone;
 }
 
 void FastSearch::appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating) {

@@ -104,8 +104,9 @@ class FastSearch {
     std::uint32_t lastChild = kNone;
     std::uint32_t nextSibling = kNone;
     std::uint32_t moveList = kNone;  // kNone: the hand is over here
-    std::uint32_t moveIndex = 0;     // index of this node's move in the parent's list
-    std::uint32_t childCount = 0;
+    std::uint16_t moveCount = 0;     // moves of moveList
+    std::uint16_t childCount = 0;
+    std::uint16_t moveIndex = 0;  // index of this node's move in the parent's list
     std::int32_t realPlayed = 0;
     std::int32_t winCount = 0;
     std::int32_t rewardPoint = 0;
@@ -166,6 +167,10 @@ class FastSearch {
   void beatingMoves(const State& state, std::vector<Move>& beating,
                     std::uint32_t* handListOfSeat = nullptr);
   void appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating);
+  // The last of the beating moves (the pass when there is none), found from the back.
+  Move lastBeatingMove(const State& state, std::uint32_t* handListOfSeat);
+  // movePool index of the last move of listed that beats table; kNone for none.
+  std::uint32_t lastBeating(const Move& table, MoveSpan listed) const;
   // A move's type and size, and whether it is a bomb, as appendBeating compares them.
   static std::uint32_t beatClassOf(const Move& move);
   static constexpr std::uint32_t kBeatClassMask = 0xffff;

@@ -285,8 +285,12 @@ class GameState {
   void closeRound();
   // What a losing seat with cardsLeft cards pays under gameMode.
   int lossPoints(int cardsLeft) const;
+  // The loser's penalty points (its 2s and bombs) move to the receiving seat.
+  void payDeathCards(Player& loser, int receiver);
   bool checkFirstOutEnd(bool simulate);
   bool checkPlacementEnd(bool simulate);
+  // Outside the search, fires bombScoreEvent for a scoring bomb on the table (taking the
+  // closing bomb off the bomb log); round end and hand end share it.
   void fireBombScore(bool simulate);
   int firstSeatInHand() const;
   // The first seat still in the hand that has played its last card; -1 none.

@@ -72,14 +72,11 @@ bool GameState::checkPlacementEnd(bool simulate) {
     for (int seat = 0; seat < getMaxPlayerIndex(); ++seat) {
       Player& loser = players[seat];
       if (loser.cards.size() != kFullHand) continue;
-      const int penalty = getDeathCardPoint(loser.cards);
       loser.playerState = PlayerState::Death;
       loser.endGamePoint = -4;
       loser.endGamePointTo = winner;
-      loser.deathCardPoint -= penalty;
-      loser.deathCardPointTo = winner;
       player.endGamePoint += 4;
-      player.deathCardPoint += penalty;
+      payDeathCards(loser, winner);
       fire(simulate, playerDeathEvent, seat);
       ++frozen;
     }
@@ -102,14 +99,11 @@ bool GameState::checkPlacementEnd(bool simulate) {
       for (int seat = 0; seat < getMaxPlayerIndex(); ++seat) {
         if (!isPlayerInGame(seat)) continue;
         Player& third = players[seat];
-        const int penalty = getDeathCardPoint(third.cards);
         third.playerState = PlayerState::Third;
         third.endGamePoint = -1;
         third.endGamePointTo = out;
-        third.deathCardPointTo = out;
-        third.deathCardPoint -= penalty;
         player.endGamePoint += 1;
-        player.deathCardPoint += penalty;
+        payDeathCards(third, out);
         fire(simulate, thirdWinEvent, seat);
       }
       ends = true;
@@ -124,13 +118,10 @@ bool GameState::checkPlacementEnd(bool simulate) {
     const int left = firstSeatInHand();
     if (left != -1) {
       Player& last = players[left];
-      const int penalty = getDeathCardPoint(last.cards);
       last.playerState = PlayerState::Last;
       last.endGamePoint = -2;
       last.endGamePointTo = winner;
-      last.deathCardPointTo = out;
-      last.deathCardPoint -= penalty;
-      player.deathCardPoint += penalty;
+      payDeathCards(last, out);
       fire(simulate, lastWinEvent, left);
     }
     ends = true;
@@ -176,14 +167,18 @@ void GameState::GameEnd() {
     if (seat == winner || !isPlayerInGame(seat)) continue;
     Player& loser = players[seat];
     const int points = lossPoints(static_cast<int>(loser.cards.size()));
-    const int penalty = getDeathCardPoint(loser.cards);
     loser.endGamePoint -= points;
-    loser.deathCardPoint -= penalty;
     loser.endGamePointTo = winner;
-    loser.deathCardPointTo = winner;
     won.endGamePoint += points;
-    won.deathCardPoint += penalty;
+    payDeathCards(loser, winner);
   }
+}
+
+void GameState::payDeathCards(Player& loser, int receiver) {
+  const int penalty = getDeathCardPoint(loser.cards);
+  loser.deathCardPoint -= penalty;
+  loser.deathCardPointTo = receiver;
+  players[receiver].deathCardPoint += penalty;
 }
 
 int GameState::getDeathCardPoint(const std::vector<int>& cards) const {

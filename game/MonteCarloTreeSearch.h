@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/FastSearch.h"
 #include "game/GameState.h"
 #include "game/MTCTNode.h"
 #include "rules/CardSetsType.h"
@@ -94,6 +95,9 @@ class MonteCarloTreeSearch {
 
  private:
   std::unique_ptr<MTCTNode> root;  // the current tree; null until the first search
+  // The last fast search's tree, kept like root until the next search so that freeing it
+  // does not delay the move.
+  std::unique_ptr<FastSearch> fastTree;
   std::size_t nodeCount = 0;
   std::size_t treeBytes = 0;
   std::size_t treeByteCap = kDefaultTreeByteCap;

@@ -123,6 +123,7 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
   GameHistories::sharedGameHistories()->clear();
   // The old tree goes first, so that two trees are never held at once.
   setRoot(nullptr);
+  fastTree.reset();
   setRoot(std::make_unique<MTCTNode>(*live));
 
   const std::int64_t start = nowMillis();
@@ -165,17 +166,13 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
 int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) {
   if (engine == Engine::Fast && FastSearch::supports(root->getState()) &&
       !root->getLegalMoves().empty()) {
-    int iterations = 0;
-    std::size_t nodes = 0;
-    {
-      FastSearch fast(*root, treeByteCap);
-      iterations = iterate(live, start, [&fast] { return fast.runIteration(); });
-      nodes = fast.getNodeCount();
-      lastMoveReport.treeBytes = fast.getTreeBytes();
-      root->attachChildren(fast.rootChildStatistics());
-    }
+    fastTree = std::make_unique<FastSearch>(*root, treeByteCap);
+    FastSearch& fast = *fastTree;
+    const int iterations = iterate(live, start, [&fast] { return fast.runIteration(); });
+    lastMoveReport.treeBytes = fast.getTreeBytes();
+    root->attachChildren(fast.rootChildStatistics());
     setRoot(std::move(root));
-    lastMoveReport.nodes = nodes;
+    lastMoveReport.nodes = fast.getNodeCount();
     return iterations;
   }
   const int iterations = iterate(live, start, [this] { return runIteration(); });
