@@ -4,21 +4,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "foundation/BigInt.h"
+#include "fuzz/FuzzRequire.h"
 
 namespace {
 
-void require(bool holds, const char* what, std::string_view input) {
-  if (holds) return;
-  std::fprintf(stderr, "%s for input \"%.*s\"\n", what, static_cast<int>(input.size()),
-               input.data());
-  std::abort();
-}
+using fuzzing::require;
 
 bool isNormalised(const BigInt& value) {
   if (value.limbs.empty()) return false;

@@ -3,19 +3,14 @@
 // write to a text that reads back to the same values.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "foundation/GameUtils.h"
+#include "fuzz/FuzzRequire.h"
 
 namespace {
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
+using fuzzing::require;
 
 // Pieces cut like lines: none for the empty text, none after a final separator.
 std::size_t pieceCount(std::string_view text, char separator) {

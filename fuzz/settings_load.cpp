@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -18,10 +16,13 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
+#include "fuzz/FuzzRequire.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
 
 namespace {
+
+using fuzzing::require;
 
 namespace gs = GameSettings;
 
@@ -37,12 +38,6 @@ const char* const kKeys[] = {
     "game_key_sort_mode",          "game_key_forfeit_money",      "game_key_playbutton_onright",
     "game_key_onehand_enabled",    "game_key_play_pass_on_right", "game_key_update_v9",
     "game_key_share_index",        "game_key_first_time_count"};
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 template <typename T>
 T fromBytes(std::string_view bytes) {

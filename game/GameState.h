@@ -289,6 +289,8 @@ class GameState {
   void payDeathCards(Player& loser, int receiver);
   bool checkFirstOutEnd(bool simulate);
   bool checkPlacementEnd(bool simulate);
+  // Outside the search, fires bombScoreEvent for a scoring bomb on the table (taking the
+  // closing bomb off the bomb log); round end and hand end share it.
   void fireBombScore(bool simulate);
   int firstSeatInHand() const;
   // The first seat still in the hand that has played its last card; -1 none.

@@ -9,14 +9,6 @@ namespace {
 
 constexpr int kLowestTwo = 48;  // card ids 48..51 are the 2s
 
-// Erases the first occurrence of each card from hand; cards not in it are skipped.
-void removeFromHand(std::vector<int>& hand, const std::vector<int>& cards) {
-  for (const int card : cards) {
-    const auto it = std::find(hand.begin(), hand.end(), card);
-    if (it != hand.end()) hand.erase(it);
-  }
-}
-
 }  // namespace
 
 void GameState::realGameMove(const std::vector<int>& cards) {
@@ -43,7 +35,7 @@ void GameState::applyMove(const std::vector<int>& cards, bool simulate) {
   if (cards.empty()) {
     players[seat].playerState = PlayerState::Passed;
   } else {
-    removeFromHand(players[seat].cards, cards);
+    CardHelper::sharedCardHelper()->removeCards(players[seat].cards, cards);
     finishedPlayer = -1;
     currentTableCards = cards;
     mandatoryCard = -1;
@@ -55,14 +47,9 @@ void GameState::applyMove(const std::vector<int>& cards, bool simulate) {
     selectNextPlayerTurn();
     return;
   }
-  if (!simulate) {
-    // The table and the turn still describe the round that just closed.
-    if (gameNewTurnEvent) gameNewTurnEvent();
-    if (CardHelper::sharedCardHelper()->IsBomb(currentTableCards)) {
-      const BombScore score = getBombScore();
-      if (score.points > 0 && bombScoreEvent) bombScoreEvent(score);
-    }
-  }
+  // The table and the turn still describe the round that just closed.
+  if (!simulate && gameNewTurnEvent) gameNewTurnEvent();
+  fireBombScore(simulate);
   closeRound();
 }
 
