@@ -281,6 +281,8 @@ class GameState {
   bool isSeat(int seat) const { return seat >= 0 && seat < 4 && players.size() == 4; }
   // The play or pass of the seat to move and what follows, shared by realGameMove and move.
   void applyMove(const std::vector<int>& cards, bool simulate);
+  // A play (not a pass) goes to the bomb log when it holds a 2 or is a bomb.
+  static bool entersBombLog(const std::vector<int>& play);
   // Round end: the seat whose play stood leads, or the next seat after one that went out.
   void closeRound();
   // What a losing seat with cardsLeft cards pays under gameMode.

@@ -9,13 +9,6 @@ bool containsCard(const CardSet& cards, int card) {
   return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
-// The moves of the list that beat the table, in list order; filtered in place, so the
-// pass appended afterwards fits the list's storage.
-MoveList beatingMoves(CardHelper& helper, const CardSet& table, MoveList moves) {
-  std::erase_if(moves, [&](const CardSet& move) { return !helper.IsValidBeatCard(table, move); });
-  return moves;
-}
-
 }  // namespace
 
 std::vector<std::vector<int>> GameState::getAllLegalMoves() const {
@@ -41,17 +34,11 @@ std::vector<std::vector<int>> GameState::getAllLegalMoves() const {
     return helper.GetAllMoves(seat, hand, true, false);
   }
 
-  MoveList moves =
-      beatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, false, false));
-  if (moves.empty() && !helper.getAllBombs(hand).empty()) {
-    // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
-    moves = beatingMoves(helper, currentTableCards, helper.GetAllMoves(seat, hand, true, false));
-  }
-  const std::size_t beating = moves.size();
-  const bool endsHand = beating == 1 && moves.front().size() == hand.size();
-  // With three or more ways to beat, only the seat the search decides for may pass.
-  const bool mayPass = beating >= 3 ? seat == simulatePlayer : !endsHand;
-  if (mayPass) moves.emplace_back();
+  // The card rules offer the pass only with fewer than three beating moves; with three or
+  // more, only the seat the search decides for may pass.
+  MoveList moves = helper.SmartOnTurnMoves(seat, hand, currentTableCards);
+  const bool manyBeat = moves.size() >= 3 && !moves.back().empty();
+  if (manyBeat && seat == simulatePlayer) moves.emplace_back();
   return moves;
 }
 

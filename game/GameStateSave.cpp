@@ -3,12 +3,10 @@
 
 #include "foundation/GameUtils.h"
 #include "game/GameState.h"
-#include "rules/CardHelper.h"
 
 namespace {
 
 constexpr int kFullHand = 13;
-constexpr int kLowestTwo = 48;
 // A consistent hand played on with first legal moves ends far sooner than this.
 constexpr int kPlayableMoves = 400;
 
@@ -221,13 +219,12 @@ bool GameState::isConsistentSavedHand() const {
   }
 
   // The bomb log: the round's plays that hold a 2 or are bombs, in the order logged.
-  const CardHelper* helper = CardHelper::sharedCardHelper();
   std::size_t searchFrom = 0;
   for (const Turn& bomb : bombHistories) {
     while (searchFrom < turnHistories.size() && turnHistories[searchFrom] != bomb) ++searchFrom;
     if (searchFrom == turnHistories.size() || bomb.cards.empty()) return false;
     ++searchFrom;
-    if (bomb.cards.back() < kLowestTwo && !helper->IsBomb(bomb.cards)) return false;
+    if (!entersBombLog(bomb.cards)) return false;
   }
   return true;
 }

@@ -15,13 +15,13 @@ void GameState::realGameMove(const std::vector<int>& cards) {
   const int seat = currentPlayerTurn;
   if (!isSeat(seat)) return;
   turnHistories.push_back(Turn{cards, seat});
-  if (!cards.empty()) {
-    const bool holdsTwo = *std::max_element(cards.begin(), cards.end()) >= kLowestTwo;
-    if (holdsTwo || CardHelper::sharedCardHelper()->IsBomb(cards)) {
-      bombHistories.push_back(Turn{cards, seat});
-    }
-  }
+  if (!cards.empty() && entersBombLog(cards)) bombHistories.push_back(Turn{cards, seat});
   applyMove(cards, false);
+}
+
+bool GameState::entersBombLog(const std::vector<int>& play) {
+  const bool holdsTwo = *std::max_element(play.begin(), play.end()) >= kLowestTwo;
+  return holdsTwo || CardHelper::sharedCardHelper()->IsBomb(play);
 }
 
 void GameState::move(const std::vector<int>& cards) {
