@@ -1,0 +1,33 @@
+#pragma once
+// Building blocks of the pooled table effects (coins, throwables): looping frame sprites
+// that wait paused and hidden until an effect resumes them, effect sounds that honour the
+// sound setting, and the delayed start of a throwable. Free functions; main thread only.
+
+#include <functional>
+#include <string_view>
+
+#include "platform/Node.h"
+#include "platform/Sprite.h"
+
+namespace EffectKit {
+
+// A sprite of the first frame of pattern (formatted with 0 .. count - 1) that runs, forever:
+// before, the frames at delay seconds each, after (unset call-backs are left out). It is
+// returned paused and hidden; an effect resumes and shows it when it plays. Missing frames
+// are skipped (logged); with none the sprite is empty.
+platform::RefPtr<platform::Sprite> loopingSprite(const char* pattern, int count, double delay,
+                                                 std::function<void()> before,
+                                                 std::function<void()> after);
+
+// Plays the sound effect while GameSettings::EnableEffects is set.
+void playEffect(std::string_view path);
+
+// Runs step at once when delay is exactly 0, otherwise through a delay action on node (a
+// negative delay then waits for the next tick).
+void runAfterDelay(platform::Node& node, float delay, std::function<void()> step);
+
+// Hides and pauses a sprite that an effect has finished with; shows and resumes one it plays.
+void park(platform::Node& node);
+void wake(platform::Node& node);
+
+}  // namespace EffectKit
