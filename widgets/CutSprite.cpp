@@ -1,0 +1,387 @@
+#include "widgets/CutSprite.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <utility>
+
+#include "foundation/GameHelper.h"
+#include "foundation/GameSettings.h"
+#include "platform/ActionInstant.h"
+#include "platform/ActionProperty.h"
+#include "platform/ActionTiming.h"
+#include "platform/AudioEngine.h"
+#include "platform/DrawNode.h"
+#include "platform/RandomEngine.h"
+
+using platform::Rect;
+using platform::RefPtr;
+using platform::Vec2;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr platform::Color4F kStencilFill{0, 1, 0, 1};
+constexpr int kGoldSparkCount = 7;
+constexpr float kSparkInterval = 0.25f;
+constexpr double kShakeDuration = 1.0;
+constexpr double kShakeFrequency = 2.0;
+constexpr float kShakeAmplitude = 3.0f;
+
+double cross(Vec2 a, Vec2 b) { return double(a.x) * b.y - double(a.y) * b.x; }
+
+// Where segments p-p2 and q-q2 meet, end points included; none when they are parallel.
+bool segmentsMeet(Vec2 p, Vec2 p2, Vec2 q, Vec2 q2, Vec2& at) {
+  const Vec2 d1 = p2 - p;
+  const Vec2 d2 = q2 - q;
+  const double denom = cross(d1, d2);
+  if (denom == 0) return false;
+  const double t = cross(q - p, d2) / denom;
+  const double u = cross(q - p, d1) / denom;
+  constexpr double kSlack = 1e-6;  // float end points that lie on an edge still meet it
+  if (t < -kSlack || t > 1 + kSlack || u < -kSlack || u > 1 + kSlack) return false;
+  at = {static_cast<float>(p.x + t * d1.x), static_cast<float>(p.y + t * d1.y)};
+  return true;
+}
+
+std::array<Vec2, 4> cornersOf(const Rect& r) {
+  return {Vec2(r.minX(), r.minY()), Vec2(r.maxX(), r.minY()), Vec2(r.maxX(), r.maxY()),
+          Vec2(r.minX(), r.maxY())};
+}
+
+}  // namespace
+
+double CutSprite::shakeElapsed = 0;
+
+CutSprite::CutSprite(std::string faceFrameName, std::string backFrameName)
+    : faceFrameName(std::move(faceFrameName)), backFrameName(std::move(backFrameName)) {
+  scheduleUpdate();
+}
+
+void CutSprite::build() {
+  faceSprite = platform::Sprite::createWithSpriteFrameName(faceFrameName);
+  if (faceSprite) {
+    const platform::Size size = faceSprite->contentSize();
+    cardRect = Rect(-size.width / 2, -size.height / 2, size.width, size.height);
+    addChild(faceSprite, 0);
+  }
+  backSprite = platform::Sprite::createWithSpriteFrameName(backFrameName);
+  if (backSprite) addChild(backSprite, 0);
+  const auto c = cornersOf(cardRect);
+  corners.assign(c.begin(), c.end());
+  char name[64];
+  for (int i = 0; i < kGoldSparkCount; ++i) {
+    std::snprintf(name, sizeof name, "gold_partile_%d.png", i);
+    RefPtr<platform::Sprite> spark = platform::Sprite::createWithSpriteFrameName(name);
+    if (!spark) spark = platform::Sprite::create();
+    spark->setVisible(false);
+    spark->setTag(0);
+    addChild(spark, 1);
+    goldSparks.push_back(spark);
+  }
+}
+
+// ---- States.
+
+void CutSprite::setCardState(CardState state) {
+  cardState = state;
+  switch (state) {
+    case FaceDown:
+      cuttable = false;
+      if (faceSprite) faceSprite->setVisible(false);
+      if (backSprite) backSprite->setVisible(true);
+      // A flip cut short must not leave its curl drawn over the back.
+      if (flipBackClip) flipBackClip->setVisible(false);
+      if (flipFaceClip) flipFaceClip->setVisible(false);
+      break;
+    case Flipping:
+      cuttable = false;
+      if (faceSprite) faceSprite->setVisible(false);
+      if (backSprite) backSprite->setVisible(false);
+      foldPoint = corners.empty() ? Vec2() : corners[1];
+      flipSoundPending = true;
+      flipElapsed = 0;
+      foldAngle = kPi / 4;
+      flipDuration = 5.0f;
+      break;
+    case FaceUp:
+      cuttable = true;
+      if (faceSprite) faceSprite->setVisible(true);
+      if (backSprite) backSprite->setVisible(false);
+      if (flipBackClip) flipBackClip->setVisible(false);
+      if (flipFaceClip) flipFaceClip->setVisible(false);
+      break;
+  }
+}
+
+// ---- Tints.
+
+void CutSprite::tintFace(RefPtr<platform::Action> action) {
+  if (faceSprite) faceSprite->runAction(std::move(action));
+}
+
+void CutSprite::TintToDisable(float seconds) {
+  tintFace(platform::TintTo::create(seconds, {186, 186, 186}));
+}
+
+void CutSprite::TintToFreeze(float seconds) {
+  tintFace(platform::TintTo::create(seconds, {128, 255, 255}));
+}
+
+void CutSprite::TintToDeathCardFocus() {
+  tintFace(platform::TintTo::create(0.25, {255, 236, 236}));
+}
+
+void CutSprite::TintToSelectForcus(float seconds) {
+  if (!faceSprite) return;
+  tintFace(platform::Sequence::create({
+      platform::TintTo::create(seconds * 2 / 3, {230, 242, 255}),
+      platform::TintTo::create(seconds / 3, faceSprite->color()),
+  }));
+}
+
+void CutSprite::fadeToRed(bool back) {
+  tintFace(platform::Sequence::create({
+      platform::TintTo::create(0.5, {255, 128, 128}),
+      back ? platform::TintTo::create(0.5, platform::Color3B::white()) : nullptr,
+  }));
+}
+
+void CutSprite::ResetTint() {
+  if (faceSprite) faceSprite->setColor(platform::Color3B::white());
+}
+
+// ---- Gold hint.
+
+void CutSprite::enableGoldCard() {
+  tintFace(platform::Spawn::create({
+      platform::TintTo::create(0.25, {255, 255, 215}),
+      platform::Sequence::create(
+          {platform::ScaleTo::create(0.25, 1.1), platform::ScaleTo::create(0.15, 1.0)}),
+  }));
+  goldOn = true;
+  sparkTimer = 0;
+  for (const auto& spark : goldSparks) {
+    spark->stopAllActions();
+    spark->setTag(0);
+    spark->setVisible(false);
+  }
+}
+
+void CutSprite::disableGoldCard() {
+  tintFace(platform::TintTo::create(0.25, platform::Color3B::white()));
+  goldOn = false;
+}
+
+void CutSprite::particleEndCallback(int index) {
+  platform::Sprite* spark = goldSparks[static_cast<std::size_t>(index)].get();
+  spark->setTag(0);
+  spark->setVisible(false);
+}
+
+void CutSprite::updateGoldSparks(float dt) {
+  sparkTimer += dt;
+  if (sparkTimer < kSparkInterval) return;
+  sparkTimer = 0;
+  platform::RandomEngine& random = platform::RandomEngine::shared();
+  const int index = random.uniformInt(0, kGoldSparkCount - 1);
+  platform::Sprite* spark = goldSparks[static_cast<std::size_t>(index)].get();
+  if (spark->tag() != 0) return;  // still flying: this turn gives no speck
+  spark->setVisible(true);
+  spark->setScale(1);
+  spark->setTag(1);
+  const Vec2 facePosition = faceSprite ? faceSprite->position() : Vec2();
+  const platform::Size size = faceSprite ? faceSprite->contentSize() : platform::Size();
+  const float x = facePosition.x - size.width / 2 + float(random.uniformReal()) * size.width;
+  const float y = facePosition.y - size.height / 2 + float(random.uniformReal()) * size.height;
+  spark->setPosition(x, y);
+  const double turn = random.uniformReal(-180.0, 180.0);
+  spark->runAction(platform::Spawn::create({
+      platform::Sequence::create({
+          platform::ScaleTo::create(1.0, 0),
+          platform::CallBack::create([this, index] { particleEndCallback(index); }),
+      }),
+      platform::RotateBy::create(1.0, turn),
+  }));
+}
+
+// ---- Shake.
+
+void CutSprite::shake() {
+  shakeStopRequested = false;
+  unschedule("Shake");
+  shakeStart = position();
+  schedule([this](float dt) { shakeStep(dt); }, "Shake");
+}
+
+void CutSprite::stopshake() { shakeStopRequested = true; }
+
+void CutSprite::shakeStep(float dt) {
+  if (shakeStopRequested) {
+    shakeElapsed = 0;
+    unschedule("Shake");
+    setPosition(shakeStart);
+    return;
+  }
+  shakeElapsed += dt;
+  const double progress = shakeElapsed / kShakeDuration;
+  const double damping = progress < 0.5 ? 1.0 : progress < 1.0 ? 1.0 - (2 * progress - 1) : 0.0;
+  const double u = platform::RandomEngine::shared().uniformReal();
+  const int n = static_cast<int>(kShakeFrequency * progress + u * 2000 - 1000);
+  const float strength = kShakeAmplitude * static_cast<float>(damping);
+  setPosition(shakeStart +
+              strength * Vec2(2 * GameHelper::noise(n, 0) - 1, 2 * GameHelper::noise(0, n) - 1));
+  if (shakeElapsed >= kShakeDuration) {
+    shakeElapsed = 0;
+    unschedule("Shake");
+    setPosition(shakeStart);
+  }
+}
+
+// ---- Blade feed.
+
+Vec2 CutSprite::touchInCardSpace(Vec2 world) const { return convertToNodeSpace(world); }
+
+void CutSprite::UpdateTouch(TouchState state) {
+  if (clipped || !cuttable || cardState != FaceUp) return;
+  if (state.phase == TouchState::kMoved) {
+    if (!tracking) {
+      tracking = true;
+      lastPoint = currentPoint = touchInCardSpace(state.touch.startLocation());
+      return;
+    }
+    lastPoint = currentPoint;
+    currentPoint = touchInCardSpace(state.touch.location());
+  } else if (state.phase == TouchState::kEnded && tracking) {
+    lastPoint = currentPoint;
+    currentPoint = touchInCardSpace(state.touch.location());
+    tracking = false;
+  }
+}
+
+// ---- Geometry.
+
+CutSprite::Points CutSprite::lineRect(Vec2 a, Vec2 b, const Rect& r) {
+  const auto c = cornersOf(r);
+  Points met;
+  for (std::size_t k = 0; k < 4; ++k) {
+    Vec2 at;
+    if (segmentsMeet(a, b, c[k], c[(k + 1) % 4], at)) met.push_back(at);
+  }
+  return met;
+}
+
+int CutSprite::getRectSegmentThisPointBelongTo(Vec2 p) const {
+  const auto c = cornersOf(cardRect);
+  for (int k = 0; k < 4; ++k) {
+    Vec2 at;
+    if (segmentsMeet(Vec2(), p, c[static_cast<std::size_t>(k)],
+                     c[static_cast<std::size_t>((k + 1) % 4)], at))
+      return k;
+  }
+  return -1;
+}
+
+// ---- Flip.
+
+void CutSprite::update(float dt) {
+  if (cardState == Flipping) {
+    flipElapsed += dt;
+    const float t = flipElapsed / flipDuration;
+    const float backWidth = backSprite ? backSprite->contentSize().width : cardRect.size.width;
+    foldPoint.x = corners[1].x - t * backWidth;
+    if (foldAngle >= 3 * kPi / 8 && flipSoundPending) {
+      if (GameSettings::EnableEffects)
+        platform::AudioEngine::shared().playEffect("Sounds/card_flip.wav");
+      flipSoundPending = false;
+      // The same progress at a tenth of the pace: the second half of the turn snaps over.
+      flipDuration = 0.5f;
+      flipElapsed = t * 0.5f;
+    }
+    advanceFlip();
+  }
+  if (goldOn) updateGoldSparks(dt);
+}
+
+void CutSprite::advanceFlip() {
+  const platform::Size backSize = backSprite ? backSprite->contentSize() : cardRect.size;
+  const float w = backSize.width;
+  const float h = backSize.height;
+  const float t = w > 0 ? std::fabs(foldPoint.x - corners[1].x) / w : 1.0f;
+  if (t >= 1) {
+    setCardState(FaceUp);
+    setPositionX(positionX() - w);
+    if (flippedCallback) flippedCallback(this);
+    return;
+  }
+  foldAngle = kPi / 4 + t * kPi / 4;
+  const Vec2 along = corners[1] - foldPoint;
+  if (along.lengthSquared() == 0) return;  // the fold has not left its corner yet
+  const Vec2 reach = along.normalized() * (w + h);
+  const Vec2 fold = GameHelper::RotateByAngle(reach, Vec2(), foldAngle);
+  const Points meets = lineRect(foldPoint, foldPoint + fold, cardRect);
+  if (meets.size() != 2) return;
+  Points unturned;
+  Points turned;
+  if (!ClipCurrentRectToPolygon(meets, unturned, turned)) return;
+
+  prepareFlipClip(flipBackClip, backFrameName);
+  flipBackClip->setPosition(0, 0);
+  flipBackClip->setRotation(0);
+  flipBackClip->stencil()->drawSolidPolygon(unturned, kStencilFill);
+
+  for (Vec2& p : turned) p.x = -p.x;
+  prepareFlipClip(flipFaceClip, faceFrameName);
+  flipFaceClip->stencil()->drawSolidPolygon(turned, kStencilFill);
+  // Mirrored and turned about the fold's foot, the face shows as the page turned over.
+  const platform::Size cardSize = cardRect.size;
+  if (cardSize.width > 0 && cardSize.height > 0)
+    flipFaceClip->setAnchorPoint(
+        Vec2((t - 0.5f) * w / cardSize.width, -0.5f * h / cardSize.height));
+  flipFaceClip->setPosition(foldPoint);
+  flipFaceClip->setRotation((kPi - 2 * foldAngle) * 180.0f / kPi);
+}
+
+bool CutSprite::ClipCurrentRectToPolygon(const Points& fold, Points& unturned,
+                                         Points& turned) const {
+  int s = getRectSegmentThisPointBelongTo(fold[0]);
+  int e = getRectSegmentThisPointBelongTo(fold[1]);
+  if (s > e) std::swap(s, e);
+  const Vec2 c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
+  auto build = [&fold](std::initializer_list<Vec2> front, std::initializer_list<Vec2> back) {
+    Points polygon(front);
+    polygon.insert(polygon.end(), fold.begin(), fold.end());
+    polygon.insert(polygon.end(), back);
+    return polygon;
+  };
+  if (s == 0 && e == 1) {
+    unturned = build({c3, c0}, {c2});
+    turned = build({c1}, {});
+  } else if (s == 0 && e == 2) {
+    unturned = build({c3, c0}, {});
+    turned = build({c1}, {c2});
+  } else if (s == 2 && e == 3) {
+    unturned = build({c3}, {});
+    turned = build({c1, c2}, {c0});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CutSprite::prepareFlipClip(RefPtr<platform::ClippingNode>& clip,
+                                const std::string& frameName) {
+  if (!clip) {
+    clip = platform::ClippingNode::create(platform::DrawNode::create());
+    clip->setContentSize(cardRect.size);
+    RefPtr<platform::Sprite> picture = platform::Sprite::createWithSpriteFrameName(frameName);
+    if (!picture) picture = platform::Sprite::create();
+    picture->setName("clippingSprite");
+    picture->setPosition(0, 0);
+    clip->addChild(picture, 0);
+    addChild(clip, 0);
+  } else {
+    clip->stencil()->clear();
+  }
+  clip->setVisible(true);
+}
