@@ -27,7 +27,7 @@ RefPtr<platform::Sprite> loopingSprite(const char* pattern, int count, double de
 }
 
 void runAfterDelay(platform::Node& node, float delay, std::function<void()> step) {
-  if (delay == 0) {
+  if (delay == 0 && node.isBuilt()) {
     step();
     return;
   }

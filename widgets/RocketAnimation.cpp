@@ -1,7 +1,5 @@
 #include "widgets/RocketAnimation.h"
 
-#include <utility>
-
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -41,8 +39,6 @@ void RocketAnimation::build() {
   launcher->setVisible(false);
   addChild(launcher, 0);
   platformSprite = launcher.get();
-
-  if (std::exchange(startPending, false)) startAnimationDelayCallback();
 }
 
 void RocketAnimation::StartAnimation(Vec2 from, Vec2 to, float delay) {
@@ -53,10 +49,6 @@ void RocketAnimation::StartAnimation(Vec2 from, Vec2 to, float delay) {
 }
 
 void RocketAnimation::startAnimationDelayCallback() {
-  if (!isBuilt()) {
-    startPending = true;
-    return;
-  }
   platformSprite->setOpacity(255);
   platformSprite->setVisible(true);
   platformSprite->setPosition(launchPosition);
