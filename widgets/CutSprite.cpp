@@ -1,13 +1,16 @@
 #include "widgets/CutSprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 #include <utility>
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
 #include "platform/ActionInstant.h"
+#include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
 #include "platform/ActionTiming.h"
 #include "platform/AudioEngine.h"
@@ -247,14 +250,17 @@ void CutSprite::UpdateTouch(TouchState state) {
   if (state.phase == TouchState::kMoved) {
     if (!tracking) {
       tracking = true;
+      CancelClipping();
       lastPoint = currentPoint = touchInCardSpace(state.touch.startLocation());
       return;
     }
     lastPoint = currentPoint;
     currentPoint = touchInCardSpace(state.touch.location());
+    BladeMove(lastPoint, currentPoint);
   } else if (state.phase == TouchState::kEnded && tracking) {
     lastPoint = currentPoint;
     currentPoint = touchInCardSpace(state.touch.location());
+    BladeMove(lastPoint, currentPoint);
     tracking = false;
   }
 }
@@ -384,4 +390,170 @@ void CutSprite::prepareFlipClip(RefPtr<platform::ClippingNode>& clip,
     clip->stencil()->clear();
   }
   clip->setVisible(true);
+}
+
+// ---- Cutting.
+
+void CutSprite::BladeMove(Vec2 a, Vec2 b) {
+  if (clipped || !cuttable || cardState != FaceUp) return;
+  if (!cutting) {
+    const Points met = lineRect(a, b, cardRect);
+    if (met.size() == 2) {
+      // One step across the whole card: entry nearer a, exit nearer b.
+      const bool firstIsEntry = met[0].distance(a) <= met[1].distance(a);
+      cutting = true;
+      cutPath.push_back(firstIsEntry ? met[0] : met[1]);
+      cutPath.push_back(firstIsEntry ? met[1] : met[0]);
+      DoClipping();
+    } else if (met.size() == 1 && !cardRect.containsPoint(a)) {
+      cutting = true;
+      cutPath.push_back(met[0]);
+      cutPath.push_back(b);
+    }
+    if (cutting && cutCallback && !cutCallback(this, 0)) CancelClipping();
+    return;
+  }
+  const Points met = lineRect(a, b, cardRect);
+  if (met.size() == 1) {
+    cutPath.push_back(met[0]);
+    DoClipping();
+  } else {
+    cutPath.push_back(b);
+  }
+}
+
+void CutSprite::CancelClipping() {
+  cutPath.clear();
+  cutting = false;
+}
+
+void CutSprite::ResetClipped() {
+  clipped = false;
+  tracking = false;
+  CancelClipping();
+}
+
+void CutSprite::DoClipping() {
+  constexpr std::size_t kMaxPathPoints = 100;
+  while (cutPath.size() > kMaxPathPoints) {
+    Points thinned{cutPath.front()};
+    for (std::size_t i = 1; i + 2 < cutPath.size(); i += 2) thinned.push_back(cutPath[i]);
+    thinned.push_back(cutPath[cutPath.size() - 2]);
+    thinned.push_back(cutPath.back());
+    cutPath = std::move(thinned);
+  }
+  if (cutPath.empty()) return CancelClipping();
+  const Vec2 first = cutPath.front();
+  const Vec2 last = cutPath.back();
+  int s = getRectSegmentThisPointBelongTo(first);
+  int e = getRectSegmentThisPointBelongTo(last);
+  float dir = 1;
+  if (e < s) {
+    std::reverse(cutPath.begin(), cutPath.end());
+    std::swap(s, e);
+    dir = -1;
+  }
+  const Vec2 c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
+  auto around = [this](std::initializer_list<Vec2> front, std::initializer_list<Vec2> back) {
+    Points polygon(front);
+    polygon.insert(polygon.end(), cutPath.begin(), cutPath.end());
+    polygon.insert(polygon.end(), back);
+    return polygon;
+  };
+  Points a;
+  Points b;
+  if (s == 0 && e == 1) {
+    a = around({c3, c0}, {c2}), b = around({c1}, {});
+  } else if (s == 0 && e == 2) {
+    a = around({c3, c0}, {}), b = around({c1}, {c2});
+  } else if (s == 0 && e == 3) {
+    a = around({c0}, {}), b = around({c2, c1}, {c3});
+  } else if (s == 1 && e == 2) {
+    a = around({c0, c1}, {c3}), b = around({c2}, {});
+  } else if (s == 1 && e == 3) {
+    a = around({c1}, {c0}), b = around({c2}, {c3});
+  } else if (s == 2 && e == 3) {
+    a = around({c1, c2}, {c0}), b = around({c3}, {});
+  } else {
+    return CancelClipping();
+  }
+  if (cutCallback && !cutCallback(this, 1)) return CancelClipping();
+
+  // A quick stroke (few points) throws the halves far; one of 100 points leaves them.
+  const float f = (100.0f - static_cast<float>(cutPath.size())) / 100.0f;
+  platform::RandomEngine& random = platform::RandomEngine::shared();
+  const float u1 = static_cast<float>(random.uniformReal());
+  const float u2 = static_cast<float>(random.uniformReal());
+  const Vec2 flightA = f * GameHelper::RotateByAngle(last, first, dir * (u1 * kPi / 12 - kPi / 4));
+  const Vec2 flightB = f * GameHelper::RotateByAngle(last, first, dir * (u2 * kPi / 12 + kPi / 6));
+  if (faceSprite) faceSprite->setVisible(false);
+  cuttable = false;
+  clipped = true;
+  platform::AudioEngine::shared().playEffect("Sounds/papercut.wav");
+  const int countA = static_cast<int>(a.size());
+  const int countB = static_cast<int>(b.size());
+  const float u3 = static_cast<float>(random.uniformReal());
+  CreateClippingMask(a, countA, cutHalfA, compute2DPolygonCentroid(b.data(), countB),
+                     dir * (u3 * kPi / 2 + kPi / 2) * f, flightA);
+  const float u4 = static_cast<float>(random.uniformReal());
+  CreateClippingMask(b, countB, cutHalfB, compute2DPolygonCentroid(a.data(), countA),
+                     f * dir * (u4 * kPi / 2 - kPi), flightB);
+}
+
+void CutSprite::CreateClippingMask(const Points& polygon, int count,
+                                   RefPtr<platform::ClippingNode>& half, Vec2 pivot, float turn,
+                                   Vec2 flight) {
+  const std::size_t n = std::min(static_cast<std::size_t>(count), polygonBuffer.size());
+  std::copy_n(polygon.begin(), n, polygonBuffer.begin());
+  if (!half) {
+    half = platform::ClippingNode::create(platform::DrawNode::create());
+    half->setInverted(true);
+    RefPtr<platform::Sprite> picture = platform::Sprite::createWithSpriteFrameName(faceFrameName);
+    if (!picture) picture = platform::Sprite::create();
+    picture->setName("clippingSprite");
+    picture->setPosition(0, 0);
+    half->addChild(picture, 0);
+    addChild(half, 0);
+  } else {
+    half->stencil()->clear();
+    half->setVisible(true);
+  }
+  half->stencil()->drawSolidPolygon(std::span<const Vec2>(polygonBuffer.data(), n), kStencilFill);
+  const platform::Size face = cardRect.size;
+  if (face.width > 0 && face.height > 0)
+    half->setAnchorPoint(Vec2(pivot.x / face.width, pivot.y / face.height));
+  half->setPosition(0, 0);
+  half->setRotation(0);
+  half->stopAllActions();
+  platform::Node* picture = half->childByName("clippingSprite");
+  picture->stopAllActions();
+  picture->setOpacity(255);
+
+  const double degrees = -turn * 180.0 / std::numbers::pi;  // node turns are clockwise
+  half->runAction(platform::Spawn::create({
+      platform::Sequence::create(
+          {platform::MoveBy::create(2, flight * 2), platform::MoveBy::create(1, flight * 5)}),
+      platform::Sequence::create(
+          {platform::RotateBy::create(2, degrees), platform::RotateBy::create(1, 2 * degrees)}),
+  }));
+  picture->runAction(
+      platform::Sequence::create({platform::Delay::create(2), platform::FadeOut::create(1)}));
+}
+
+Vec2 CutSprite::compute2DPolygonCentroid(const Vec2* polygon, int count) {
+  if (count <= 0) return {};
+  double area = 0, cx = 0, cy = 0, sumX = 0, sumY = 0;
+  for (int i = 0; i < count; ++i) {
+    const Vec2 p = polygon[i];
+    const Vec2 q = polygon[(i + 1) % count];
+    const double step = cross(p, q);
+    area += step;
+    cx += (double(p.x) + q.x) * step;
+    cy += (double(p.y) + q.y) * step;
+    sumX += p.x;
+    sumY += p.y;
+  }
+  area /= 2;
+  if (std::fabs(area) < 1e-9) return Vec2(float(sumX / count), float(sumY / count));
+  return Vec2(float(cx / (6 * area)), float(cy / (6 * area)));
 }

@@ -8,6 +8,7 @@
 // with w and h the face picture's size; edge k runs from corner Ck to C(k+1 mod 4), edge 0
 // the bottom, 1 the right, 2 the top, 3 the left.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,20 @@ class CutSprite : public platform::Node {
   // The blade's latest touch, handed over every frame by the table.
   void UpdateTouch(TouchState state);
 
+  // ---- Cutting. One step of the blade stroke from a to b, in card space.
+  void BladeMove(platform::Vec2 a, platform::Vec2 b);
+  // Splits the card along the recorded stroke and sends the halves flying, once the owner
+  // agrees; drops the stroke when it does not join two different edges.
+  void DoClipping();
+  void CancelClipping();
+  bool IsDoClipped() const { return clipped; }
+  // Makes a cut card cuttable again for the next hand; it also ends the stroke that cut it,
+  // so the first touch on the reused card starts a new one.
+  void ResetClipped();
+  // The centroid of the closed polygon of the first count points; the mean of the points
+  // when the polygon has no area.
+  static platform::Vec2 compute2DPolygonCentroid(const platform::Vec2* polygon, int count);
+
   // Where segment a-b meets the edges of r, in the order bottom, right, top, left (end
   // points count; a segment lying along an edge does not meet it): 0 to 4 points.
   static Points lineRect(platform::Vec2 a, platform::Vec2 b, const platform::Rect& r);
@@ -74,6 +89,10 @@ class CutSprite : public platform::Node {
     return goldSparks;
   }
   bool isCuttable() const { return cuttable; }
+  bool isCutting() const { return cutting; }
+  const Points& getCutPath() const { return cutPath; }
+  platform::ClippingNode* getCutHalfA() const { return cutHalfA.get(); }
+  platform::ClippingNode* getCutHalfB() const { return cutHalfB.get(); }
   bool isTracking() const { return tracking; }
   platform::Vec2 getLastPoint() const { return lastPoint; }
   platform::Vec2 getCurrentPoint() const { return currentPoint; }
@@ -95,6 +114,11 @@ class CutSprite : public platform::Node {
   // and shown again afterwards.
   void prepareFlipClip(platform::RefPtr<platform::ClippingNode>& clip,
                        const std::string& frameName);
+  // One half of a cut: a clipping node over a copy of the face that hides polygon, made on
+  // first use and reused after; it flies by flight and turns by turn radians.
+  void CreateClippingMask(const Points& polygon, int count,
+                          platform::RefPtr<platform::ClippingNode>& half, platform::Vec2 pivot,
+                          float turn, platform::Vec2 flight);
   void updateGoldSparks(float dt);
   void shakeStep(float dt);
   void tintFace(platform::RefPtr<platform::Action> action);
@@ -102,13 +126,18 @@ class CutSprite : public platform::Node {
 
   platform::RefPtr<platform::Sprite> faceSprite;
   std::string faceFrameName;
+  platform::RefPtr<platform::ClippingNode> cutHalfA;
+  platform::RefPtr<platform::ClippingNode> cutHalfB;
   platform::Rect cardRect;
+  Points cutPath;  // the blade stroke inside the card, in order
+  bool cutting = false;
   bool cuttable = true;
   Points corners;  // C0 bottom-left, C1 bottom-right, C2 top-right, C3 top-left
   bool clipped = false;
   bool tracking = false;
   platform::Vec2 lastPoint;
   platform::Vec2 currentPoint;
+  std::array<platform::Vec2, 103> polygonBuffer{};  // a thinned stroke of 100 points + 3 corners
   platform::RefPtr<platform::Sprite> backSprite;
   std::string backFrameName;
   CardState cardState = FaceUp;

@@ -308,4 +308,212 @@ TEST_F(CutSpriteTest, APointBelongsToTheFirstEdgeItsRayFromTheCentreMeets) {
   }
 }
 
+// ---- Cutting. Points are in card space: the card spans (-50, -70) to (50, 70).
+
+class CardCuttingTest : public CutSpriteTest {
+ protected:
+  CardCuttingTest() {
+    card = addCard({400, 300});
+    card->cutCallback = [this](CutSprite*, int phase) {
+      asked.push_back(phase);
+      return phase == 0 ? allowStart : allowComplete;
+    };
+  }
+  // A stroke of `inside` steps that enter through the left edge, stay inside the card,
+  // then leave through the right edge: 2 + inside - 1 + 1 recorded points.
+  void strokeAcross(int inside) {
+    card->BladeMove({-80, 0}, {-40, 0});
+    for (int i = 1; i < inside; ++i) card->BladeMove({-40, 0}, {-40, 0});
+    card->BladeMove({-40, 0}, {80, 0});
+  }
+  static double turnOf(platform::Node* node) { return node->rotation(); }
+
+  RefPtr<CutSprite> card;
+  std::vector<int> asked;
+  bool allowStart = true;
+  bool allowComplete = true;
+};
+
+TEST_F(CardCuttingTest, OneStepAcrossTheCardCutsItAskingCompletionBeforeStart) {
+  GameSettings::EnableEffects = false;  // the paper cut plays all the same
+  card->BladeMove({-80, 10}, {80, -10});
+  EXPECT_EQ(asked, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(card->IsDoClipped());
+  EXPECT_FALSE(card->isCuttable());
+  EXPECT_FALSE(card->getFaceSprite()->isVisible());
+  // Entered through the left edge (3), left through the right (1): kept reversed.
+  ASSERT_EQ(card->getCutPath().size(), 2u);
+  EXPECT_EQ(card->getCutPath().front(), Vec2(50, -6.25f));
+  EXPECT_EQ(card->getCutPath().back(), Vec2(-50, 6.25f));
+  EXPECT_EQ(platform::AudioEngine::shared().effectCount("Sounds/papercut.wav"), 1u);
+
+  // Each half hides its own polygon, so it shows the part of the face beyond the cut.
+  platform::ClippingNode* a = card->getCutHalfA();
+  platform::ClippingNode* b = card->getCutHalfB();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(a->isInverted());
+  EXPECT_NE(a->childByName("clippingSprite"), nullptr);
+  const Vec2 above{400, 300 + 40};
+  const Vec2 below{400, 300 - 40};
+  EXPECT_NE(a->clipAllows(above), a->clipAllows(below));
+  EXPECT_NE(b->clipAllows(above), b->clipAllows(below));
+  EXPECT_NE(a->clipAllows(above), b->clipAllows(above));
+}
+
+TEST_F(CardCuttingTest, StrokesThatDoNotJoinTwoEdgesCutNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Vec2, Vec2>> steps;
+    std::vector<int> asked;
+  };
+  const Case cases[] = {
+      {"starts inside and leaves", {{{0, 0}, {20, 0}}, {{20, 0}, {80, 0}}}, {}},
+      {"enters and leaves through the left edge",
+       {{{-80, 0}, {-30, 0}}, {{-30, 0}, {-80, 20}}},
+       {0}},
+      {"passes beside the card", {{{-80, 90}, {80, 90}}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefPtr<CutSprite> other = addCard();
+    std::vector<int> phases;
+    other->cutCallback = [&](CutSprite*, int phase) {
+      phases.push_back(phase);
+      return true;
+    };
+    for (const auto& [from, to] : c.steps) other->BladeMove(from, to);
+    EXPECT_EQ(phases, c.asked);
+    EXPECT_FALSE(other->IsDoClipped());
+    EXPECT_FALSE(other->isCutting());
+    EXPECT_TRUE(other->getCutPath().empty());
+    EXPECT_TRUE(other->getFaceSprite()->isVisible());
+  }
+}
+
+TEST_F(CardCuttingTest, ARefusedStartOrCompletionDropsTheStroke) {
+  allowStart = false;
+  card->BladeMove({-80, 0}, {-40, 0});
+  EXPECT_EQ(asked, std::vector<int>{0});
+  EXPECT_FALSE(card->isCutting());
+  EXPECT_TRUE(card->getCutPath().empty());
+
+  allowStart = true;
+  allowComplete = false;
+  asked.clear();
+  strokeAcross(3);
+  EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(card->IsDoClipped());
+  EXPECT_FALSE(card->isCutting());
+  EXPECT_TRUE(card->getFaceSprite()->isVisible());
+  EXPECT_EQ(platform::AudioEngine::shared().effectCount("Sounds/papercut.wav"), 0u);
+}
+
+TEST_F(CardCuttingTest, TheBladeFeedCutsAStrokeDrawnOverSeveralFrames) {
+  card->UpdateTouch(touch({320, 300}, {320, 300}, TouchState::kBegan));
+  card->UpdateTouch(touch({320, 300}, {330, 302}, TouchState::kMoved));  // starts tracking
+  card->UpdateTouch(touch({320, 300}, {380, 304}, TouchState::kMoved));  // enters: left edge
+  EXPECT_TRUE(card->isCutting());
+  card->UpdateTouch(touch({320, 300}, {380, 304}, TouchState::kMoved));  // held still
+  card->UpdateTouch(touch({320, 300}, {420, 310}, TouchState::kMoved));
+  EXPECT_FALSE(card->IsDoClipped());
+  card->UpdateTouch(touch({320, 300}, {480, 320}, TouchState::kEnded));  // leaves: right edge
+  EXPECT_TRUE(card->IsDoClipped());
+  EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+  const CutSprite::Points& path = card->getCutPath();
+  ASSERT_EQ(path.size(), 5u);
+  EXPECT_FLOAT_EQ(path.front().x, 50);  // reversed to run from the right edge to the left
+  EXPECT_FLOAT_EQ(path.back().x, -50);
+}
+
+TEST_F(CardCuttingTest, LongStrokesAreThinnedKeepingTheirEntryAndExit) {
+  strokeAcross(99);  // 101 points: the first, every other one between, the last two
+  ASSERT_TRUE(card->IsDoClipped());
+  const CutSprite::Points& path = card->getCutPath();
+  EXPECT_EQ(path.size(), 52u);
+  EXPECT_EQ(path.front(), Vec2(50, 0));  // exit and entry, reversed to run right to left
+  EXPECT_EQ(path.back(), Vec2(-50, 0));
+}
+
+TEST_F(CardCuttingTest, AStrokeOfAHundredPointsLeavesTheHalvesInPlaceToFade) {
+  strokeAcross(98);
+  ASSERT_EQ(card->getCutPath().size(), 100u);
+  stepFrames(190);
+  for (platform::ClippingNode* half : {card->getCutHalfA(), card->getCutHalfB()}) {
+    EXPECT_EQ(half->position(), Vec2(0, 0));
+    EXPECT_FLOAT_EQ(half->rotation(), 0);
+    EXPECT_EQ(half->childByName("clippingSprite")->opacity(), 0);
+  }
+}
+
+TEST_F(CardCuttingTest, QuickHalvesFlyApartTurnAndFadeWithin3Seconds) {
+  platform::RandomEngine::shared().script({0.5, 0.5, 0.5, 0.5});
+  card->BladeMove({-80, 0}, {80, 0});
+  stepFrames(190);
+  platform::ClippingNode* a = card->getCutHalfA();
+  platform::ClippingNode* b = card->getCutHalfB();
+  EXPECT_GT(a->position().distance(b->position()), 100);
+  EXPECT_NE(a->rotation(), 0);
+  EXPECT_NE(b->rotation(), 0);
+  EXPECT_EQ(a->childByName("clippingSprite")->opacity(), 0);
+  EXPECT_EQ(b->numberOfRunningActions(), 0u);
+}
+
+// Entering through the right and leaving through the bottom is the bottom-to-right stroke
+// reversed: the halves turn the other way.
+TEST_F(CardCuttingTest, AReversedStrokeMirrorsTheTurnOfTheHalves) {
+  RefPtr<CutSprite> reversed = addCard({700, 300});
+  platform::RandomEngine::shared().script({0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  card->BladeMove({0, -100}, {100, 0});      // bottom, then right
+  reversed->BladeMove({100, 0}, {0, -100});  // right, then bottom
+  stepFrames(60);
+  EXPECT_LT(card->getCutHalfA()->rotation() * reversed->getCutHalfA()->rotation(), 0);
+  EXPECT_LT(card->getCutHalfB()->rotation() * reversed->getCutHalfB()->rotation(), 0);
+}
+
+TEST_F(CardCuttingTest, ACardThatIsNotFaceUpOrAlreadyCutIgnoresTheBlade) {
+  for (CardState state : {FaceDown, Flipping}) {
+    RefPtr<CutSprite> other = addCard();
+    other->setCardState(state);
+    other->BladeMove({-80, 0}, {80, 0});
+    EXPECT_FALSE(other->IsDoClipped());
+  }
+  card->BladeMove({-80, 0}, {80, 0});
+  asked.clear();
+  card->BladeMove({0, -100}, {0, 100});
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(platform::AudioEngine::shared().effectCount("Sounds/papercut.wav"), 1u);
+}
+
+// A reused card starts afresh: the stroke that cut it in the last hand must not go on
+// and cut it again with the first touch that reaches it.
+TEST_F(CardCuttingTest, AReusedCardIsCutAgainOnlyByANewStrokeAndReusesItsHalves) {
+  card->UpdateTouch(touch({320, 300}, {330, 300}, TouchState::kMoved));
+  card->UpdateTouch(touch({320, 300}, {480, 300}, TouchState::kMoved));
+  ASSERT_TRUE(card->IsDoClipped());
+  platform::ClippingNode* a = card->getCutHalfA();
+  platform::ClippingNode* b = card->getCutHalfB();
+
+  card->ResetClipped();
+  card->setCardState(FaceUp);
+  EXPECT_TRUE(card->getFaceSprite()->isVisible());
+  card->UpdateTouch(touch({320, 300}, {480, 300}, TouchState::kMoved));
+  EXPECT_FALSE(card->IsDoClipped());
+  EXPECT_TRUE(card->isTracking());
+
+  card->UpdateTouch(touch({400, 200}, {400, 250}, TouchState::kMoved));
+  card->UpdateTouch(touch({400, 200}, {400, 400}, TouchState::kMoved));
+  EXPECT_TRUE(card->IsDoClipped());
+  EXPECT_EQ(card->getCutHalfA(), a);
+  EXPECT_EQ(card->getCutHalfB(), b);
+  EXPECT_EQ(card->getCutHalfA()->stencil()->polygons().size(), 1u);
+}
+
+TEST_F(CardCuttingTest, CentroidOfAPolygonAndOfOneWithoutArea) {
+  const Vec2 square[] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+  EXPECT_EQ(CutSprite::compute2DPolygonCentroid(square, 4), Vec2(2, 1));
+  const Vec2 line[] = {{0, 0}, {2, 0}, {4, 0}};
+  EXPECT_EQ(CutSprite::compute2DPolygonCentroid(line, 3), Vec2(2, 0));
+}
+
 }  // namespace
