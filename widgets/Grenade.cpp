@@ -30,7 +30,7 @@ void Grenade::StartAnimation(Vec2 from, Vec2 to, float delay) {
 }
 
 void Grenade::startAnimationDelayCallback() {
-  WidgetKit::playEffect("Sounds/grenade_throw.wav");
+  EffectKit::playEffect("Sounds/grenade_throw.wav");
   grenadeSprite->setVisible(true);
   grenadeSprite->setRotation(0);
   grenadeSprite->setPosition(fromPosition);
@@ -45,7 +45,7 @@ void Grenade::startAnimationDelayCallback() {
 
 void Grenade::grenadeHitEndPosCallback() {
   if (hitCallback) hitCallback(targetSeat);
-  WidgetKit::playEffect("Sounds/grenade_explose.wav");
+  EffectKit::playEffect("Sounds/grenade_explose.wav");
   grenadeSprite->setVisible(false);
   explosionSprite->setPosition(toPosition);
   EffectKit::wake(*explosionSprite);
