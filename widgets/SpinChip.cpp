@@ -8,7 +8,6 @@
 #include "platform/ActionTiming.h"
 #include "platform/Director.h"
 #include "platform/Ease.h"
-#include "widgets/EffectKit.h"
 #include "widgets/WidgetKit.h"
 
 using platform::CallBack;
@@ -143,12 +142,12 @@ void SpinChip::EndIfRunning() {
   const double flight = 2.0 * openSeconds_;
   flyingChip_->runAction(
       Sequence::create({platform::MoveTo::create(flight, target_),
-                        CallBack::create([] { EffectKit::playEffect("Sounds/chip_hit.wav"); }),
+                        CallBack::create([] { WidgetKit::playEffect("Sounds/chip_hit.wav"); }),
                         platform::ScaleTo::create(kLandingSeconds, 4)}));
   flyingChip_->runAction(
       Sequence::create({Delay::create(flight), platform::FadeOut::create(kLandingSeconds),
                         CallBack::create([this, seat = seat_, amount = amount_] {
-                          EffectKit::playEffect("Sounds/chip_update.wav");
+                          WidgetKit::playEffect("Sounds/chip_update.wav");
                           if (chipUpDownCallback) chipUpDownCallback(seat, amount);
                           flyingChip_->setVisible(false);
                         })}));

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
 #include "platform/Sprite.h"
-#include "widgets/EffectKit.h"
 
 namespace WidgetKit {
 
@@ -15,7 +16,11 @@ using platform::MenuItemSprite;
 using platform::MenuItemToggle;
 using platform::RefPtr;
 
-void playButtonClick() { EffectKit::playEffect("Sounds/button_click.wav"); }
+void playEffect(std::string_view path) {
+  if (GameSettings::EnableEffects) platform::AudioEngine::shared().playEffect(std::string(path));
+}
+
+void playButtonClick() { playEffect("Sounds/button_click.wav"); }
 
 RefPtr<platform::Sprite> pictureSprite(std::string_view file) {
   RefPtr<platform::Sprite> sprite = platform::Sprite::create(file);

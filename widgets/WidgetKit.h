@@ -1,7 +1,7 @@
 #pragma once
-// Small building blocks shared by the table's panels: the button click, sprites, picture
-// buttons and two-state switches made of picture files, the language picture sets, and the
-// frame of the settings-style panels. Free functions; main thread only.
+// Small building blocks shared by the table's panels: effect sounds that honour the sound setting,
+// sprites, picture buttons and two-state switches made of picture files, the language picture sets,
+// and the frame of the settings-style panels. Free functions; main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,9 @@
 
 namespace WidgetKit {
 
-// "Sounds/button_click.wav" while GameSettings::EnableEffects is set.
+// Plays the sound effect while GameSettings::EnableEffects is set.
+void playEffect(std::string_view path);
+// "Sounds/button_click.wav", the same way.
 void playButtonClick();
 
 // A sprite of a picture file, or of a sprite frame; an unknown picture (logged) gives an
