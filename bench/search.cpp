@@ -16,7 +16,9 @@
 // runs the program prints each position's signature for both engines: a hash of the
 // root's per-child statistics, of GameHistories, of the memo record count and of the
 // chosen move after kSignatureIterations iterations from a fixed seed. A change that only
-// makes the search faster keeps every signature, and the two engines' signatures match.
+// makes the search faster keeps every signature, and the two engines' signatures match
+// (the program exits with 1 when they do not). With --six_seconds it also runs each
+// position as the driver searches it at the 6 s budget, by both engines.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

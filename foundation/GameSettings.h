@@ -73,7 +73,7 @@ std::vector<int> stringToVectorInt(std::string text);
 std::string vectorToString(std::vector<BigInt> values);
 std::vector<BigInt> stringToVector(std::string text);
 
-// Kept for callers of the old interface: they do nothing.
+// No-ops: the first two return the empty text and the empty list, the last stores nothing.
 std::string ReplaceLanguageFilepath(std::string name);
 std::vector<BigInt> LoadGameKeyToBigIntArray(std::string key);
 void SaveBigIntArrayToGameKey(std::vector<BigInt> values, std::string key);

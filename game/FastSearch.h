@@ -2,14 +2,16 @@
 
 // The tree search of MonteCarloTreeSearch made fast while keeping its results exact: hands
 // and tables as 52-bit masks in a compact state without logs or events, nodes in an arena
-// linked by index, and a per-search cache of the legal-move lists keyed by what
-// GameState::getAllLegalMoves reads. A list missing from the cache is computed through
-// getAllLegalMoves itself, at the moment the reference search would first ask for it, so
-// the card rules' memo tables receive the same records in the same order; asking again
-// would only hit those records, which is what the cache skips. Playouts draw from
-// GameState::g exactly as GameState::playRandomGame does and offer won lines to
-// GameHistories. Built on a root MTCTNode by the search driver, used on its worker thread
-// only, freed once the root's children carry its statistics.
+// linked by index, and per-search caches of what the card rules answered. A lead's legal
+// moves come from GameState::getAllLegalMoves itself, cached per seat, hand and mandatory
+// card; a follow's are derived as getAllLegalMoves derives them, from the hand's
+// GetAllMoves lists (cached per seat and hand) and the beat rule on each move's type, size
+// and top card. A list missing from a cache is asked of the card rules at the moment the
+// reference search would first ask for it, so their memo tables receive the same records
+// in the same order; asking again would only hit those records, which is what the caches
+// skip. Playouts draw from GameState::g exactly as GameState::playRandomGame does and
+// offer won lines to GameHistories, built only when they could be kept. Built on a root
+// MTCTNode by the search driver, used on its worker thread only.
 
 #include <cstddef>
 #include <cstdint>

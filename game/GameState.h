@@ -154,8 +154,6 @@ class GameState {
   // count below 2.
   static std::size_t drawPlayoutIndex(std::size_t count);
 
-  // Deal, instant wins, legal moves and help for the human (GameStateDeal.cpp and neighbours).
-
   // Instant wins (GameStateLuckyWin.cpp). The cards of the seat's first instant-win
   // pattern (six pairs, the straight 3..A, five consecutive pairs, four 2s, one colour);
   // empty when none matches or the hand is empty.

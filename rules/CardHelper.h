@@ -208,6 +208,10 @@ class CardHelper {
   };
   using HistoryTable = std::array<SeatHistories, 4>;
 
+  // Exchange sort by highest card: for each i, every later j whose highest card is lower
+  // is swapped in at once. Not stable; move lists and plans depend on its order of ties.
+  static void orderByTopCard(MoveList& moves);
+
   std::optional<MoveList> lookup(const HistoryTable& table, int seat, const CardSet& cards,
                                  std::uint8_t flags) const;
   void store(HistoryTable& table, int seat, const CardSet& cards, std::uint8_t flags,

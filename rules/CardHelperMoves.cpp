@@ -76,9 +76,9 @@ struct MoveShape {
   }
 };
 
-// Exchange sort by top card: for each i, every later j whose top card is lower is swapped
-// in at once. Not stable, and the callers' lists depend on its exact order of ties.
-void sortByTopCard(MoveList& moves) {
+}  // namespace
+
+void CardHelper::orderByTopCard(MoveList& moves) {
   std::vector<int> tops(moves.size());
   std::transform(moves.begin(), moves.end(), tops.begin(), topCardOf);
   for (std::size_t i = 0; i + 1 < moves.size(); ++i) {
@@ -90,8 +90,6 @@ void sortByTopCard(MoveList& moves) {
     }
   }
 }
-
-}  // namespace
 
 MoveList CardHelper::GetAllExistDraw3(const MoveList& groups) const {
   return straightsOf(groups, 3);
@@ -194,7 +192,7 @@ MoveList CardHelper::GetAllMoves(int seat, const CardSet& hand, bool breakBombs,
     }
   }
 
-  sortByTopCard(result);
+  orderByTopCard(result);
   result.insert(result.end(), bombs.begin(), bombs.end());
   storeAMHistories(seat, hand, breakBombs, allVariants, result);
   return result;

@@ -108,22 +108,6 @@ bool holdsLike(const CardHelper& helper, const MoveList& moves, const CardSet& m
                      [&](const CardSet& held) { return isLike(helper, held, move); });
 }
 
-// The exchange ordering by highest card: for each i, for each later j, swap when the
-// highest card at i is greater. Not stable; its tie order is part of the plan.
-void orderByHighestCard(const CardHelper& helper, MoveList& plan) {
-  std::vector<int> highest(plan.size());
-  std::transform(plan.begin(), plan.end(), highest.begin(),
-                 [&](const CardSet& move) { return helper.getMaxCardOf(move); });
-  for (std::size_t i = 0; i + 1 < plan.size(); ++i) {
-    for (std::size_t j = i + 1; j < plan.size(); ++j) {
-      if (highest[i] > highest[j]) {
-        std::swap(highest[i], highest[j]);
-        std::swap(plan[i], plan[j]);
-      }
-    }
-  }
-}
-
 // The splits a set-aside bomb offers once it is back in the hand: smaller sets and
 // straights made of its cards. f is a whole fragment of the bomb's type.
 void appendBombSplits(const CardHelper& helper, const CardSet& f, MoveList& plan) {
@@ -250,7 +234,7 @@ MoveList CardHelper::SmartFragmentCards(int seat, const CardSet& hand, bool keep
     }
   }
 
-  orderByHighestCard(*this, plan);
+  orderByTopCard(plan);
   if (CardSet twos = GetCardCategories(kTwosRank, work); !twos.empty()) {
     plan.push_back(std::move(twos));
   }

@@ -33,7 +33,8 @@ struct DeckOfCards {
   void printCards(const MoveList& moves) const;
   void printDeckOfCards() const;
   void printCard(int card) const;
-  // Writes the symbol of suit 0..3 (spade, club, diamond, heart) to standard output.
+  // Writes the symbol of suit 0..3 (spade, club, diamond, heart) to standard output,
+  // whether or not the diagnostic prints are on.
   void printSuit(int suit) const;
 
  private:

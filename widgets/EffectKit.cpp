@@ -34,7 +34,7 @@ void playEffect(std::string_view path) {
 }
 
 void runAfterDelay(platform::Node& node, float delay, std::function<void()> step) {
-  if (delay == 0) {
+  if (delay == 0 && node.isBuilt()) {
     step();
     return;
   }

@@ -36,16 +36,11 @@ void FlyCoinAnimation::build() {
     addChild(sparkle, 0);
     sparkles[i] = sparkle.get();
   }
-  if (std::exchange(launchPending, false)) launchCoins();
 }
 
 void FlyCoinAnimation::StartAnimation() {
   inUse = true;
-  if (!isBuilt()) {
-    launchPending = true;
-    return;
-  }
-  launchCoins();
+  EffectKit::runAfterDelay(*this, 0, [this] { launchCoins(); });
 }
 
 void FlyCoinAnimation::launchCoins() {

@@ -1,7 +1,7 @@
 #pragma once
-// Small building blocks shared by the table's panels and widgets: the effect sounds that
-// honour the sound setting, picture buttons and two-state switches made of picture files,
-// and showing or hiding a set of nodes. Free functions; main thread only.
+// Small building blocks shared by the table's panels: effect sounds that honour the sound setting,
+// sprites, picture buttons and two-state switches made of picture files, the language picture sets,
+// and the frame of the settings-style panels. Free functions; main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,7 @@
 
 namespace WidgetKit {
 
-// Plays the effect while GameSettings::EnableEffects is set.
+// Plays the sound effect while GameSettings::EnableEffects is set.
 void playEffect(std::string_view path);
 // "Sounds/button_click.wav", the same way.
 void playButtonClick();
