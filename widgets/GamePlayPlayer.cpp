@@ -7,7 +7,6 @@
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
-#include "foundation/GameUtils.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -15,8 +14,9 @@
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/Ease.h"
-#include "platform/FrameAnimation.h"
 #include "platform/RandomEngine.h"
+#include "widgets/EffectKit.h"
+#include "widgets/WidgetKit.h"
 
 using namespace platform;
 
@@ -29,10 +29,6 @@ constexpr int kSurrenderLoops = 2;
 constexpr float kReceiptSeconds = 5.0f;
 constexpr float kBadgeSeconds = 0.25f;
 constexpr float kResetFadeSeconds = 0.25f;
-
-void playEffect(const char* path) {
-  if (GameSettings::EnableEffects) AudioEngine::shared().playEffect(path);
-}
 
 std::string printed(const char* format, int value) {
   char name[64];
@@ -152,14 +148,11 @@ void GamePlayPlayer::build() {
   paymentMachine->reciptPrintCallback = [this] { printCashReciptCallback(); };
   paymentMachine->machineDoneCallback = [this] { paymentMachineAnimDoneCallback(); };
 
-  whiteFlag = Sprite::createWithSpriteFrameName("white_flag_0.png");
+  // Waves for ever, but starts paused and hidden.
+  whiteFlag = EffectKit::loopingSprite("white_flag_%d.png", 10, 0.1, nullptr, nullptr);
   const float flagX = 0.75f * whiteFlag->contentSize().width;
   whiteFlag->setPosition(player.seatIndex == 1 ? -flagX : flagX, 0);
   addChild(whiteFlag, 10);
-  whiteFlag->runAction(RepeatForever::create(FrameAnimation::create(
-      GameUtils::sharedGameUtils->getAnimation("white_flag_%d.png", 10), 0.1)));
-  whiteFlag->pauseActions();
-  whiteFlag->setVisible(false);
 
   const float y0 = -0.15f * cardBackSize.height * cardScale;
   fanLeft = {-0.25f * W, y0};
@@ -310,21 +303,21 @@ Vec2 GamePlayPlayer::getChipPosition(Vec2 p) const { return {p.x, p.y + chipLabe
 void GamePlayPlayer::checkSurrender() {
   if (chips >= GameSettings::SelectedBetLimit || isHuman()) return;
   paymentMachine->StartAnimation(kSurrenderLoops, kReceiptSeconds);
-  whiteFlag->setVisible(true);
-  whiteFlag->resumeActions();
-  playEffect("Sounds/atm_ding.wav");
+  EffectKit::wake(*whiteFlag);
+  WidgetKit::playEffect("Sounds/atm_ding.wav");
   RandomChip();
 }
 
-void GamePlayPlayer::printCashReciptCallback() { playEffect("Sounds/atm-withdrawal.wav"); }
+void GamePlayPlayer::printCashReciptCallback() {
+  WidgetKit::playEffect("Sounds/atm-withdrawal.wav");
+}
 
 void GamePlayPlayer::paymentMachineAnimDoneCallback() {
   BigInt fresh = chips;
   chips = 0;
   UpdateChip(std::move(fresh), 1.0f);
-  whiteFlag->pauseActions();
-  whiteFlag->setVisible(false);
-  playEffect("Sounds/chip_update.wav");
+  EffectKit::park(*whiteFlag);
+  WidgetKit::playEffect("Sounds/chip_update.wav");
 }
 
 void GamePlayPlayer::CoinHitAnimation() {
@@ -377,5 +370,5 @@ void GamePlayPlayer::onSharedTouchBegan(const Touch& touch) {
                                 if (seatTapCallback) seatTapCallback(player.seatIndex);
                               }),
                               Ease::backOut(ScaleTo::create(0.25, 1))}));
-  playEffect("Sounds/button_click.wav");
+  WidgetKit::playButtonClick();
 }

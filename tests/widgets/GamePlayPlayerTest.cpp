@@ -179,6 +179,7 @@ TEST_F(GamePlayPlayerTest, ASeatOneChipShortSurrendersAndShowsItsNewStackWhenThe
 
   step(0.5);  // the label counts the loss and keeps showing the old stack
   EXPECT_EQ(shownChips(*panel), "$999");
+  EXPECT_NE(panel->getWhiteFlag()->pictureName(), "white_flag_0.png");  // it waves
   // Changes while the flag shows go to the new stack and run no second surrender.
   panel->UpdateChip(BigInt(-100000), 0.5f);
   EXPECT_EQ(panel->getChips(), BigInt(-17655));
