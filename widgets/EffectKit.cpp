@@ -1,10 +1,13 @@
 #include "widgets/EffectKit.h"
 
+#include <string>
 #include <utility>
 
+#include "foundation/GameSettings.h"
 #include "foundation/GameUtils.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionTiming.h"
+#include "platform/AudioEngine.h"
 #include "platform/FrameAnimation.h"
 
 namespace EffectKit {
@@ -26,8 +29,12 @@ RefPtr<platform::Sprite> loopingSprite(const char* pattern, int count, double de
   return sprite;
 }
 
+void playEffect(std::string_view path) {
+  if (GameSettings::EnableEffects) platform::AudioEngine::shared().playEffect(std::string(path));
+}
+
 void runAfterDelay(platform::Node& node, float delay, std::function<void()> step) {
-  if (delay == 0) {
+  if (delay == 0 && node.isBuilt()) {
     step();
     return;
   }

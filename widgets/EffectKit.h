@@ -1,9 +1,10 @@
 #pragma once
 // Building blocks of the pooled table effects (coins, throwables): looping frame sprites
-// that wait paused and hidden until an effect resumes them, and the delayed start of a
-// throwable. Free functions; main thread only.
+// that wait paused and hidden until an effect resumes them, effect sounds that honour the
+// sound setting, and the delayed start of a throwable. Free functions; main thread only.
 
 #include <functional>
+#include <string_view>
 
 #include "platform/Node.h"
 #include "platform/Sprite.h"
@@ -18,8 +19,13 @@ platform::RefPtr<platform::Sprite> loopingSprite(const char* pattern, int count,
                                                  std::function<void()> before,
                                                  std::function<void()> after);
 
-// Runs step at once when delay is exactly 0, otherwise through a delay action on node (a
-// negative delay then waits for the next tick).
+// Plays the sound effect while GameSettings::EnableEffects is set.
+void playEffect(std::string_view path);
+
+// Runs step at once when delay is exactly 0 and node has built its children; otherwise
+// through a delay action on node, which waits while node is off the stage (so a step due
+// before the node entered runs on the first tick after it did; a negative delay waits for
+// the next tick).
 void runAfterDelay(platform::Node& node, float delay, std::function<void()> step);
 
 // Hides and pauses a sprite that an effect has finished with; shows and resumes one it plays.

@@ -8,7 +8,6 @@
 #include "platform/ActionTiming.h"
 #include "platform/RandomEngine.h"
 #include "widgets/EffectKit.h"
-#include "widgets/WidgetKit.h"
 
 using platform::RefPtr;
 using platform::Vec2;
@@ -37,16 +36,11 @@ void FlyCoinAnimation::build() {
     addChild(sparkle, 0);
     sparkles[i] = sparkle.get();
   }
-  if (std::exchange(launchPending, false)) launchCoins();
 }
 
 void FlyCoinAnimation::StartAnimation() {
   inUse = true;
-  if (!isBuilt()) {
-    launchPending = true;
-    return;
-  }
-  launchCoins();
+  EffectKit::runAfterDelay(*this, 0, [this] { launchCoins(); });
 }
 
 void FlyCoinAnimation::launchCoins() {
@@ -83,7 +77,7 @@ void FlyCoinAnimation::coinToEndPosCallback(int i) {
   sparkle.setPosition(endPosition);
   EffectKit::wake(sparkle);
   sparkle.setRotation(float(platform::RandomEngine::shared().uniformInt(0, 360)));
-  WidgetKit::playEffect("Sounds/fly_coin_hit.wav");
+  EffectKit::playEffect("Sounds/fly_coin_hit.wav");
 }
 
 void FlyCoinAnimation::sparkleEndCallback(int i) {

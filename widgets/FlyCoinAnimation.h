@@ -23,7 +23,7 @@ class FlyCoinAnimation : public platform::Node {
   // fromSeat -1 stands for the double-chip badge.
   void TargetPlayer(int fromSeat, int toSeat, BigInt amount);
   // Launches the coins. Started before the flight has entered the stage, it is in use at
-  // once and launches when it enters, so the transfer still arrives.
+  // once and launches on its first tick there, so the transfer still arrives.
   void StartAnimation();
   // From StartAnimation until the last sparkle has ended.
   bool IsInUse() const { return inUse; }
@@ -48,7 +48,6 @@ class FlyCoinAnimation : public platform::Node {
   platform::Vec2 endPosition;
   float flightTime = 1.5f;  // seconds per coin path
   bool inUse = false;
-  bool launchPending = false;  // started before the coins were built
   int fromSeat = -1;
   int toSeat = -1;
   BigInt amount;

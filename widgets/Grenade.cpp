@@ -1,7 +1,5 @@
 #include "widgets/Grenade.h"
 
-#include <utility>
-
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -22,8 +20,6 @@ void Grenade::build() {
       "granade_explose_%d.png", 7, 0.1, nullptr, [this] { exploseAnimationDoneCallback(); });
   addChild(explosion, 0);
   explosionSprite = explosion.get();
-
-  if (std::exchange(startPending, false)) startAnimationDelayCallback();
 }
 
 void Grenade::StartAnimation(Vec2 from, Vec2 to, float delay) {
@@ -34,11 +30,7 @@ void Grenade::StartAnimation(Vec2 from, Vec2 to, float delay) {
 }
 
 void Grenade::startAnimationDelayCallback() {
-  if (!isBuilt()) {
-    startPending = true;
-    return;
-  }
-  WidgetKit::playEffect("Sounds/grenade_throw.wav");
+  EffectKit::playEffect("Sounds/grenade_throw.wav");
   grenadeSprite->setVisible(true);
   grenadeSprite->setRotation(0);
   grenadeSprite->setPosition(fromPosition);
@@ -53,7 +45,7 @@ void Grenade::startAnimationDelayCallback() {
 
 void Grenade::grenadeHitEndPosCallback() {
   if (hitCallback) hitCallback(targetSeat);
-  WidgetKit::playEffect("Sounds/grenade_explose.wav");
+  EffectKit::playEffect("Sounds/grenade_explose.wav");
   grenadeSprite->setVisible(false);
   explosionSprite->setPosition(toPosition);
   EffectKit::wake(*explosionSprite);

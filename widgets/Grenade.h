@@ -37,5 +37,4 @@ class Grenade : public platform::Node {
   platform::Vec2 toPosition;
   int targetSeat = -1;
   bool inUse = false;
-  bool startPending = false;  // the throw was due before the sprites were built
 };

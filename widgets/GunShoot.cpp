@@ -2,7 +2,6 @@
 
 #include <numbers>
 #include <string>
-#include <utility>
 
 #include "foundation/VectorHelper.h"
 #include "platform/ActionProperty.h"
@@ -33,8 +32,6 @@ void GunShoot::build() {
   holeAreaSize = platform::FileUtils::shared()
                      .pictureSize("players/bullet_size.png")
                      .value_or(platform::Size{});
-
-  if (std::exchange(startPending, false)) startAnimationDelayCallback();
 }
 
 void GunShoot::StartAnimation(Vec2 from, Vec2 to, float delay) {
@@ -46,10 +43,6 @@ void GunShoot::StartAnimation(Vec2 from, Vec2 to, float delay) {
 }
 
 void GunShoot::startAnimationDelayCallback() {
-  if (!isBuilt()) {
-    startPending = true;
-    return;
-  }
   gunSprite->setPosition(gunPosition);
   EffectKit::wake(*gunSprite);
   gunSprite->setFlippedX(targetPosition.x < gunPosition.x);
@@ -60,7 +53,7 @@ void GunShoot::startAnimationDelayCallback() {
 
 void GunShoot::gunFireCallback() {
   if (shotCount < kShotCount) {
-    WidgetKit::playEffect("Sounds/gun_shoot.wav");
+    EffectKit::playEffect("Sounds/gun_shoot.wav");
     platform::Sprite& hole = *bulletHoles[shotCount];
     hole.setVisible(true);
     hole.setPosition(getRandomHolePos());

@@ -38,7 +38,6 @@ class GunShoot : public platform::Node {
   platform::Size holeAreaSize;  // of "players/bullet_size.png"
   int shotCount = 0;
   bool inUse = false;
-  bool startPending = false;  // the gun was due before its sprites were built
   platform::Sprite* gunSprite = nullptr;
   std::array<platform::Sprite*, kShotCount> bulletHoles{};
   platform::Vec2 gunPosition;

@@ -1,7 +1,5 @@
 #include "widgets/RocketAnimation.h"
 
-#include <utility>
-
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -41,8 +39,6 @@ void RocketAnimation::build() {
   launcher->setVisible(false);
   addChild(launcher, 0);
   platformSprite = launcher.get();
-
-  if (std::exchange(startPending, false)) startAnimationDelayCallback();
 }
 
 void RocketAnimation::StartAnimation(Vec2 from, Vec2 to, float delay) {
@@ -53,10 +49,6 @@ void RocketAnimation::StartAnimation(Vec2 from, Vec2 to, float delay) {
 }
 
 void RocketAnimation::startAnimationDelayCallback() {
-  if (!isBuilt()) {
-    startPending = true;
-    return;
-  }
   platformSprite->setOpacity(255);
   platformSprite->setVisible(true);
   platformSprite->setPosition(launchPosition);
@@ -70,7 +62,7 @@ void RocketAnimation::startAnimationDelayCallback() {
 }
 
 void RocketAnimation::rocketFireCallback() {
-  WidgetKit::playEffect("Sounds/rocket_launch.wav");
+  EffectKit::playEffect("Sounds/rocket_launch.wav");
   EffectKit::wake(*fireSprite);
   platformSprite->runAction(platform::FadeOut::create(2.5));
   const float rise = 1.5f * platform::Director::shared().winSize().height;
@@ -88,7 +80,7 @@ void RocketAnimation::rocketOutCallback() {
 }
 
 void RocketAnimation::rocketHitTargetCallback() {
-  WidgetKit::playEffect("Sounds/rocket_explosion.wav");
+  EffectKit::playEffect("Sounds/rocket_explosion.wav");
   rocketSprite->setVisible(false);
   EffectKit::park(*fireSprite);
   const platform::Size blast = explosionSprite->contentSize();

@@ -55,5 +55,4 @@ class RocketAnimation : public platform::Node {
   platform::Sprite* explosionSprite = nullptr;
   std::vector<platform::RefPtr<SmokeAnimation>> smokes;
   bool inUse = false;
-  bool startPending = false;  // the launch was due before the sprites were built
 };
