@@ -206,6 +206,24 @@ TEST_F(GamePlayPlayerTest, ASeatOneChipShortSurrendersAndShowsItsNewStackWhenThe
   EXPECT_EQ(sounds("Sounds/atm_ding.wav"), 2u);
 }
 
+TEST_F(GamePlayPlayerTest, TheFirstSurrenderShowsTheNewStackAfterTheMachinesWholeShow) {
+  RefPtr<GamePlayPlayer> panel = addPanel(2, BigInt(500));
+  EXPECT_TRUE(panel->getThinkingDots()->isEnded());  // built stopped
+  RandomEngine::shared().script({50, 0, 0, 0, 0, 0});
+  panel->UpdateChip(BigInt(-100), 0.5f);
+  // Three clock loops of 1.7 s, 5.0 s of printing and 1.0 s of waiting: 11.1 s.
+  stepSeconds(10.9);
+  EXPECT_TRUE(panel->getWhiteFlag()->isVisible());
+  EXPECT_EQ(shownChips(*panel), "$400");
+  EXPECT_EQ(sounds("Sounds/atm-withdrawal.wav"), 1u);
+  stepSeconds(0.4);
+  EXPECT_FALSE(panel->getWhiteFlag()->isVisible());
+  EXPECT_FALSE(panel->getPaymentMachine()->isVisible());
+  stepSeconds(1.0);
+  EXPECT_EQ(panel->getChipLabel()->shownTotal(), BigInt(50000));
+  EXPECT_EQ(panel->getChips(), BigInt(50000));
+}
+
 TEST_F(GamePlayPlayerTest, SurrenderSoundsFollowTheEffectsSetting) {
   GameSettings::EnableEffects = false;
   RefPtr<GamePlayPlayer> panel = addPanel(3, BigInt(0));
@@ -255,7 +273,8 @@ TEST_F(GamePlayPlayerTest, TheTurnLookFollowsTheSeatsTurn) {
   EXPECT_TRUE(panel->getActiveSprite()->isVisible());
   EXPECT_FALSE(panel->getShadowSprite()->isVisible());
   stepSeconds(0.55);
-  EXPECT_TRUE(panel->getThinkingDots()->children()[0]->isVisible());
+  EXPECT_FALSE(panel->getThinkingDots()->isEnded());
+  EXPECT_TRUE(panel->getThinkingDots()->dots()[0]->isVisible());
 
   Player played = panel->playerRecord();
   played.cards = {1, 2, 3, 4, 5};
@@ -263,7 +282,8 @@ TEST_F(GamePlayPlayerTest, TheTurnLookFollowsTheSeatsTurn) {
   EXPECT_TRUE(panel->getShadowSprite()->isVisible());
   EXPECT_FALSE(panel->getActiveSprite()->isVisible());
   EXPECT_EQ(visibleBacks(*panel), 5);
-  for (const auto& dot : panel->getThinkingDots()->children()) EXPECT_FALSE(dot->isVisible());
+  EXPECT_TRUE(panel->getThinkingDots()->isEnded());
+  for (const auto& dot : panel->getThinkingDots()->dots()) EXPECT_FALSE(dot->isVisible());
 
   panel->OnActiveTurn(false);
   panel->doHumanInterfaceFinishTurn();
