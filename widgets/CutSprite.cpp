@@ -47,6 +47,15 @@ bool segmentsMeet(Vec2 p, Vec2 p2, Vec2 q, Vec2 q2, Vec2& at) {
   return true;
 }
 
+// The polygon of corners in front of a path, the path, and corners after it.
+CutSprite::Points wrapPath(std::initializer_list<Vec2> front, const CutSprite::Points& path,
+                           std::initializer_list<Vec2> back) {
+  CutSprite::Points polygon(front);
+  polygon.insert(polygon.end(), path.begin(), path.end());
+  polygon.insert(polygon.end(), back);
+  return polygon;
+}
+
 std::array<Vec2, 4> cornersOf(const Rect& r) {
   return {Vec2(r.minX(), r.minY()), Vec2(r.maxX(), r.minY()), Vec2(r.maxX(), r.maxY()),
           Vec2(r.minX(), r.maxY())};
@@ -331,13 +340,13 @@ void CutSprite::advanceFlip() {
   Points turned;
   if (!ClipCurrentRectToPolygon(meets, unturned, turned)) return;
 
-  prepareFlipClip(flipBackClip, backFrameName);
+  prepareClip(flipBackClip, backFrameName, cardRect.size);
   flipBackClip->setPosition(0, 0);
   flipBackClip->setRotation(0);
   flipBackClip->stencil()->drawSolidPolygon(unturned, kStencilFill);
 
   for (Vec2& p : turned) p.x = -p.x;
-  prepareFlipClip(flipFaceClip, faceFrameName);
+  prepareClip(flipFaceClip, faceFrameName, cardRect.size);
   flipFaceClip->stencil()->drawSolidPolygon(turned, kStencilFill);
   // Mirrored and turned about the fold's foot, the face shows as the page turned over.
   const platform::Size cardSize = cardRect.size;
@@ -353,33 +362,41 @@ bool CutSprite::ClipCurrentRectToPolygon(const Points& fold, Points& unturned,
   int s = getRectSegmentThisPointBelongTo(fold[0]);
   int e = getRectSegmentThisPointBelongTo(fold[1]);
   if (s > e) std::swap(s, e);
+  // The fold only ever runs from the bottom to the right or top, or from the top to the left.
+  const bool folds = (s == 0 && (e == 1 || e == 2)) || (s == 2 && e == 3);
+  if (!folds || !splitCard(fold, s, e, unturned, turned)) return false;
+  if (s == 2) std::swap(unturned, turned);  // the turned part is the one holding C1
+  return true;
+}
+
+bool CutSprite::splitCard(const Points& path, int s, int e, Points& a, Points& b) const {
   const Vec2 c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
-  auto build = [&fold](std::initializer_list<Vec2> front, std::initializer_list<Vec2> back) {
-    Points polygon(front);
-    polygon.insert(polygon.end(), fold.begin(), fold.end());
-    polygon.insert(polygon.end(), back);
-    return polygon;
+  auto around = [&path](std::initializer_list<Vec2> front, std::initializer_list<Vec2> back) {
+    return wrapPath(front, path, back);
   };
   if (s == 0 && e == 1) {
-    unturned = build({c3, c0}, {c2});
-    turned = build({c1}, {});
+    a = around({c3, c0}, {c2}), b = around({c1}, {});
   } else if (s == 0 && e == 2) {
-    unturned = build({c3, c0}, {});
-    turned = build({c1}, {c2});
+    a = around({c3, c0}, {}), b = around({c1}, {c2});
+  } else if (s == 0 && e == 3) {
+    a = around({c0}, {}), b = around({c2, c1}, {c3});
+  } else if (s == 1 && e == 2) {
+    a = around({c0, c1}, {c3}), b = around({c2}, {});
+  } else if (s == 1 && e == 3) {
+    a = around({c1}, {c0}), b = around({c2}, {c3});
   } else if (s == 2 && e == 3) {
-    unturned = build({c3}, {});
-    turned = build({c1, c2}, {c0});
+    a = around({c1, c2}, {c0}), b = around({c3}, {});
   } else {
     return false;
   }
   return true;
 }
 
-void CutSprite::prepareFlipClip(RefPtr<platform::ClippingNode>& clip,
-                                const std::string& frameName) {
+void CutSprite::prepareClip(RefPtr<platform::ClippingNode>& clip, const std::string& frameName,
+                            platform::Size size) {
   if (!clip) {
     clip = platform::ClippingNode::create(platform::DrawNode::create());
-    clip->setContentSize(cardRect.size);
+    clip->setContentSize(size);
     RefPtr<platform::Sprite> picture = platform::Sprite::createWithSpriteFrameName(frameName);
     if (!picture) picture = platform::Sprite::create();
     picture->setName("clippingSprite");
@@ -453,30 +470,9 @@ void CutSprite::DoClipping() {
     std::swap(s, e);
     dir = -1;
   }
-  const Vec2 c0 = corners[0], c1 = corners[1], c2 = corners[2], c3 = corners[3];
-  auto around = [this](std::initializer_list<Vec2> front, std::initializer_list<Vec2> back) {
-    Points polygon(front);
-    polygon.insert(polygon.end(), cutPath.begin(), cutPath.end());
-    polygon.insert(polygon.end(), back);
-    return polygon;
-  };
   Points a;
   Points b;
-  if (s == 0 && e == 1) {
-    a = around({c3, c0}, {c2}), b = around({c1}, {});
-  } else if (s == 0 && e == 2) {
-    a = around({c3, c0}, {}), b = around({c1}, {c2});
-  } else if (s == 0 && e == 3) {
-    a = around({c0}, {}), b = around({c2, c1}, {c3});
-  } else if (s == 1 && e == 2) {
-    a = around({c0, c1}, {c3}), b = around({c2}, {});
-  } else if (s == 1 && e == 3) {
-    a = around({c1}, {c0}), b = around({c2}, {c3});
-  } else if (s == 2 && e == 3) {
-    a = around({c1, c2}, {c0}), b = around({c3}, {});
-  } else {
-    return CancelClipping();
-  }
+  if (!splitCard(cutPath, s, e, a, b)) return CancelClipping();
   if (cutCallback && !cutCallback(this, 1)) return CancelClipping();
 
   // A quick stroke (few points) throws the halves far; one of 100 points leaves them.
@@ -505,19 +501,9 @@ void CutSprite::CreateClippingMask(const Points& polygon, int count,
                                    Vec2 flight) {
   const std::size_t n = std::min(static_cast<std::size_t>(count), polygonBuffer.size());
   std::copy_n(polygon.begin(), n, polygonBuffer.begin());
-  if (!half) {
-    half = platform::ClippingNode::create(platform::DrawNode::create());
-    half->setInverted(true);
-    RefPtr<platform::Sprite> picture = platform::Sprite::createWithSpriteFrameName(faceFrameName);
-    if (!picture) picture = platform::Sprite::create();
-    picture->setName("clippingSprite");
-    picture->setPosition(0, 0);
-    half->addChild(picture, 0);
-    addChild(half, 0);
-  } else {
-    half->stencil()->clear();
-    half->setVisible(true);
-  }
+  // Without a size of its own the half turns about the card centre.
+  prepareClip(half, faceFrameName, platform::Size());
+  half->setInverted(true);
   half->stencil()->drawSolidPolygon(std::span<const Vec2>(polygonBuffer.data(), n), kStencilFill);
   const platform::Size face = cardRect.size;
   if (face.width > 0 && face.height > 0)

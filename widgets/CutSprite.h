@@ -110,10 +110,13 @@ class CutSprite : public platform::Node {
   // The fold's two parts: X stays, Y turns over; false when the fold meets no pair of
   // edges that splits the card.
   bool ClipCurrentRectToPolygon(const Points& fold, Points& unturned, Points& turned) const;
-  // The flip's clipping node over a copy of the picture, made on first use, stencil cleared
-  // and shown again afterwards.
-  void prepareFlipClip(platform::RefPtr<platform::ClippingNode>& clip,
-                       const std::string& frameName);
+  // The two polygons of the card on either side of path, which runs from edge s to edge e
+  // (s < e); false for any other pair of edges.
+  bool splitCard(const Points& path, int s, int e, Points& a, Points& b) const;
+  // A clipping node over a copy of the picture, made on first use, stencil cleared and
+  // shown again afterwards.
+  void prepareClip(platform::RefPtr<platform::ClippingNode>& clip, const std::string& frameName,
+                   platform::Size size);
   // One half of a cut: a clipping node over a copy of the face that hides polygon, made on
   // first use and reused after; it flies by flight and turns by turn radians.
   void CreateClippingMask(const Points& polygon, int count,
