@@ -4,6 +4,8 @@
 // tick.
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "foundation/GameSettings.h"
 #include "platform/AudioEngine.h"
@@ -30,6 +32,10 @@ class EffectTestScene : public platform::testing::ActionTestScene {
   void run(double seconds) {
     const long ticks = std::lround(seconds / kTick);
     for (long i = 0; i < ticks; ++i) step(kTick);
+  }
+  // A seat callback that notes "hit <seat>" in the journal.
+  std::function<void(int)> noteHit() {
+    return [this](int seat) { journal.push_back("hit " + std::to_string(seat)); };
   }
   static std::size_t sounds(const char* path) {
     return platform::AudioEngine::shared().effectCount(path);

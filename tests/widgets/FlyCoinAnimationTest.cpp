@@ -26,7 +26,7 @@ class FlyCoinAnimationTest : public effects_test::EffectTestScene {
     return flight;
   }
   void bindJournal(FlyCoinAnimation& flight) {
-    flight.coinHitCallback = [this](int seat) { journal.push_back("hit " + std::to_string(seat)); };
+    flight.coinHitCallback = noteHit();
     flight.amountArrivedCallback = [this](int seat, BigInt amount) {
       journal.push_back("amount " + std::to_string(seat) + " " + amount.toString());
       arrived.push_back(amount);

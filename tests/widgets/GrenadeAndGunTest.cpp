@@ -22,7 +22,7 @@ class GrenadeTest : public effects_test::EffectTestScene {
  protected:
   RefPtr<Grenade> addGrenade() {
     RefPtr<Grenade> grenade = platform::makeRef<Grenade>();
-    grenade->hitCallback = [this](int seat) { journal.push_back("hit " + std::to_string(seat)); };
+    grenade->hitCallback = noteHit();
     scene->addChild(grenade, 2000);
     return grenade;
   }
@@ -113,7 +113,7 @@ TEST_F(GrenadeTest, SilentWithEffectsOff) {
 // instead of touching pictures that do not exist yet.
 TEST_F(GrenadeTest, AThrowBeforeTheStageFliesOnEntering) {
   RefPtr<Grenade> grenade = platform::makeRef<Grenade>();
-  grenade->hitCallback = [this](int seat) { journal.push_back("hit " + std::to_string(seat)); };
+  grenade->hitCallback = noteHit();
   grenade->StartAnimation(kFrom, kTo, 0);
   grenade->fireHitEventForPlayer(3);
   scene->addChild(grenade);

@@ -20,7 +20,7 @@ class RocketAnimationTest : public effects_test::EffectTestScene {
  protected:
   RefPtr<RocketAnimation> addRocket() {
     RefPtr<RocketAnimation> rocket = platform::makeRef<RocketAnimation>();
-    rocket->hitCallback = [this](int seat) { journal.push_back("hit " + std::to_string(seat)); };
+    rocket->hitCallback = noteHit();
     scene->addChild(rocket, 2000);
     return rocket;
   }
@@ -143,7 +143,7 @@ TEST_F(RocketAnimationTest, PuffsAppearBelowTheExhaust) {
 
 TEST_F(RocketAnimationTest, ALaunchBeforeTheStageFliesOnEntering) {
   RefPtr<RocketAnimation> rocket = platform::makeRef<RocketAnimation>();
-  rocket->hitCallback = [this](int seat) { journal.push_back("hit " + std::to_string(seat)); };
+  rocket->hitCallback = noteHit();
   rocket->StartAnimation(kLaunch, kTarget, 0);
   rocket->fireHitEventForPlayer(1);
   scene->addChild(rocket);
