@@ -20,19 +20,11 @@ constexpr std::uint8_t kDimmedOpacity = 56;
 
 void GamePlayOneHandLayer::build() {
   const WidgetKit::PanelFrame frame = WidgetKit::addSettingsBackdrop(*this);
-  const Vec2 c = frame.centre;
 
   RefPtr<MenuItem> close =
       WidgetKit::closeButton(frame, [this](MenuItem*) { closeButtonCallback(); });
 
-  // State 0 of a switch shows the value that holds now, so a tap shows the other one.
-  const auto [oneHandFirst, oneHandSecond] =
-      GameSettings::OneHandEnabled ? std::pair{"settings/btn_sound_on", "settings/btn_sound_off"}
-                                   : std::pair{"settings/btn_sound_off", "settings/btn_sound_on"};
   const bool rightFirst = GameSettings::PlayPassButtonRight;
-  const auto [sideFirst, sideSecond] =
-      rightFirst ? std::pair{"settings/btn_playbtn_on_right", "settings/btn_playbtn_on_left"}
-                 : std::pair{"settings/btn_playbtn_on_left", "settings/btn_playbtn_on_right"};
   const auto oneHandTapped =
       WidgetKit::twinSwitch(oneHandToggleVi_, oneHandToggleEn_, [this] { onehandOnOffCalback(); });
   const auto sideTapped =
@@ -41,45 +33,38 @@ void GamePlayOneHandLayer::build() {
   std::vector<RefPtr<MenuItem>> moreGames, oneHands, sides;
   std::vector<Node*> sidePictures;
   for (const bool english : {false, true}) {
-    const auto picture = [english](const char* name) {
-      return WidgetKit::languagePicture(name, english);
-    };
-
     Node* title = WidgetKit::addTitle(*this, frame, "onehand/onehand_title", english);
     RefPtr<MenuItem> more =
         WidgetKit::moreGamesButton(frame, english, [this](MenuItem*) { moregameButtonCallback(); });
 
-    RefPtr<platform::Sprite> oneHand =
-        WidgetKit::pictureSprite(picture("onehand/txt_onehand_control"));
+    platform::Sprite* oneHand =
+        WidgetKit::addLanguageSprite(*this, "onehand/txt_onehand_control", english);
     const Size oneHandSize = oneHand->contentSize();
     oneHand->setPosition(
         -0.225f * oneHandSize.width,
         title->positionY() - title->contentSize().height - 0.5f * oneHandSize.height);
-    addChild(oneHand, 0);
 
     RefPtr<MenuItemToggle>& oneHandToggle = english ? oneHandToggleEn_ : oneHandToggleVi_;
-    oneHandToggle =
-        WidgetKit::pictureSwitch(picture(oneHandFirst), picture(oneHandSecond), oneHandTapped);
-    oneHandToggle->setPosition(c + Vec2{oneHand->positionX() + 0.5f * oneHandSize.width +
-                                            1.15f * oneHandToggle->contentSize().width,
-                                        oneHand->positionY() - 0.1f * oneHandSize.height});
+    oneHandToggle = WidgetKit::settingSwitch(GameSettings::OneHandEnabled, "settings/btn_sound_on",
+                                             "settings/btn_sound_off", english, oneHandTapped);
+    WidgetKit::placeRightOf(*oneHandToggle, *oneHand, frame, 1.15f,
+                            -0.1f * oneHand->contentSize().height);
 
-    RefPtr<platform::Sprite> side = WidgetKit::pictureSprite(picture("onehand/txt_playpass_on"));
+    platform::Sprite* side =
+        WidgetKit::addLanguageSprite(*this, "onehand/txt_playpass_on", english);
     const Size sideSize = side->contentSize();
     // Its left edge lines up with the one-hand label's.
     side->setPosition(oneHand->positionX() - 0.5f * oneHandSize.width + 0.5f * sideSize.width,
                       oneHand->positionY() - 2 * oneHandSize.height);
-    addChild(side, 0);
 
     RefPtr<MenuItemToggle>& sideToggle = english ? playSideToggleEn_ : playSideToggleVi_;
-    sideToggle = WidgetKit::pictureSwitch(picture(sideFirst), picture(sideSecond), sideTapped);
-    sideToggle->setPosition(c + Vec2{side->positionX() + 0.5f * sideSize.width +
-                                         0.75f * sideToggle->contentSize().width,
-                                     side->positionY()});
+    sideToggle = WidgetKit::settingSwitch(rightFirst, "settings/btn_playbtn_on_right",
+                                          "settings/btn_playbtn_on_left", english, sideTapped);
+    WidgetKit::placeRightOf(*sideToggle, *side, frame, 0.75f);
 
-    (english ? itemsEn_ : itemsVi_) = {
-        title, more.get(), oneHand.get(), oneHandToggle.get(), side.get(), sideToggle.get()};
-    dimmedItems_.push_back(side.get());
+    (english ? itemsEn_ : itemsVi_) = {title, more.get(),      oneHand, oneHandToggle.get(),
+                                       side,  sideToggle.get()};
+    dimmedItems_.push_back(side);
     const auto& pictures = sideToggle->subItems();
     sidePictures.push_back(pictures[rightFirst ? 1 : 0].get());
     sidePictures.push_back(pictures[rightFirst ? 0 : 1].get());

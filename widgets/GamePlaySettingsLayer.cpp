@@ -13,7 +13,6 @@ using platform::Vec2;
 void GamePlaySettingsLayer::build() {
   const WidgetKit::PanelFrame frame = WidgetKit::addSettingsBackdrop(*this);
   const Size b = frame.background;
-  const Vec2 c = frame.centre;
 
   RefPtr<MenuItem> close =
       WidgetKit::closeButton(frame, [this](MenuItem*) { closeButtonCallback(); });
@@ -26,14 +25,6 @@ void GamePlaySettingsLayer::build() {
                                                "settings/settings_language_en_on.png",
                                                [this](MenuItem*) { languageChangeCallback(1); });
 
-  // State 0 of a switch shows the value that holds now, so a tap shows the other one.
-  const auto [soundFirst, soundSecond] =
-      GameSettings::EnableEffects ? std::pair{"settings/btn_sound_on", "settings/btn_sound_off"}
-                                  : std::pair{"settings/btn_sound_off", "settings/btn_sound_on"};
-  const auto [sideFirst, sideSecond] =
-      GameSettings::PlayButtonOnRight
-          ? std::pair{"settings/btn_playbtn_on_right", "settings/btn_playbtn_on_left"}
-          : std::pair{"settings/btn_playbtn_on_left", "settings/btn_playbtn_on_right"};
   const auto soundTapped =
       WidgetKit::twinSwitch(soundToggleVi_, soundToggleEn_, [this] { soundButtonCallback(); });
   const auto sideTapped = WidgetKit::twinSwitch(playSideToggleVi_, playSideToggleEn_,
@@ -43,58 +34,50 @@ void GamePlaySettingsLayer::build() {
   std::vector<RefPtr<MenuItem>> moreGames, sounds, sides;
   for (const bool english : {false, true}) {
     std::vector<Node*>& items = english ? itemsEn_ : itemsVi_;
-    const auto picture = [english](const char* name) {
-      return WidgetKit::languagePicture(name, english);
-    };
-
     Node* title = WidgetKit::addTitle(*this, frame, "settings/settings_title", english);
     RefPtr<MenuItem> more =
         WidgetKit::moreGamesButton(frame, english, [this](MenuItem*) { moregameButtonCallback(); });
 
-    RefPtr<platform::Sprite> language =
-        WidgetKit::pictureSprite(picture("settings/settings_language"));
+    platform::Sprite* language =
+        WidgetKit::addLanguageSprite(*this, "settings/settings_language", english);
     const Size languageSize = language->contentSize();
     language->setPosition(-0.5f * b.width + 0.85f * languageSize.width,
                           title->positionY() - title->contentSize().height - languageSize.height);
-    addChild(language, 0);
     if (!english) viLanguageLabelY = language->positionY();
 
-    RefPtr<platform::Sprite> sound = WidgetKit::pictureSprite(picture("settings/settings_sound"));
+    platform::Sprite* sound =
+        WidgetKit::addLanguageSprite(*this, "settings/settings_sound", english);
     const Size soundSize = sound->contentSize();
     sound->setPosition(language->positionX(), language->positionY() -
                                                   1.75f * languageToggleEn_->contentSize().height -
                                                   1.25f * soundSize.height);
-    addChild(sound, 0);
 
     RefPtr<MenuItemToggle>& soundToggle = english ? soundToggleEn_ : soundToggleVi_;
-    soundToggle = WidgetKit::pictureSwitch(picture(soundFirst), picture(soundSecond), soundTapped);
-    soundToggle->setPosition(c + Vec2{sound->positionX() + 0.5f * soundSize.width +
-                                          0.75f * soundToggle->contentSize().width,
-                                      sound->positionY()});
+    soundToggle = WidgetKit::settingSwitch(GameSettings::EnableEffects, "settings/btn_sound_on",
+                                           "settings/btn_sound_off", english, soundTapped);
+    WidgetKit::placeRightOf(*soundToggle, *sound, frame, 0.75f);
 
-    RefPtr<platform::Sprite> side =
-        WidgetKit::pictureSprite(picture("settings/settings_playbtn_on"));
+    platform::Sprite* side =
+        WidgetKit::addLanguageSprite(*this, "settings/settings_playbtn_on", english);
     const Size sideSize = side->contentSize();
     // Its left edge lines up with the language label's.
     side->setPosition(language->positionX() + 0.5f * (sideSize.width - languageSize.width),
                       sound->positionY() - 1.75f * soundSize.height);
-    addChild(side, 0);
 
     RefPtr<MenuItemToggle>& sideToggle = english ? playSideToggleEn_ : playSideToggleVi_;
-    sideToggle = WidgetKit::pictureSwitch(picture(sideFirst), picture(sideSecond), sideTapped);
-    sideToggle->setPosition(c + Vec2{side->positionX() + 0.5f * sideSize.width +
-                                         0.75f * sideToggle->contentSize().width,
-                                     side->positionY()});
+    sideToggle =
+        WidgetKit::settingSwitch(GameSettings::PlayButtonOnRight, "settings/btn_playbtn_on_right",
+                                 "settings/btn_playbtn_on_left", english, sideTapped);
+    WidgetKit::placeRightOf(*sideToggle, *side, frame, 0.75f);
 
-    items = {title,      more.get(),      language.get(), sound.get(), soundToggle.get(),
-             side.get(), sideToggle.get()};
+    items = {title, more.get(), language, sound, soundToggle.get(), side, sideToggle.get()};
     moreGames.push_back(more);
     sounds.push_back(soundToggle);
     sides.push_back(sideToggle);
 
     if (!english) {
       languageToggleVi_->setPosition(
-          c +
+          frame.centre +
           Vec2{0.5f * b.width - 0.75f * languageToggleVi_->contentSize().width, viLanguageLabelY});
       languageToggleEn_->setPosition(
           languageToggleVi_->positionX(),

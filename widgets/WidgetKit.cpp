@@ -105,12 +105,34 @@ RefPtr<MenuItemSprite> moreGamesButton(const PanelFrame& frame, bool english,
   return item;
 }
 
+platform::Sprite* addLanguageSprite(platform::Node& panel, std::string_view name, bool english) {
+  RefPtr<platform::Sprite> sprite = pictureSprite(languagePicture(name, english));
+  panel.addChild(sprite, 0);
+  return sprite.get();
+}
+
 platform::Node* addTitle(platform::Node& panel, const PanelFrame& frame, std::string_view name,
                          bool english) {
-  RefPtr<platform::Sprite> title = pictureSprite(languagePicture(name, english));
+  platform::Sprite* title = addLanguageSprite(panel, name, english);
   title->setPosition(0, 0.5f * frame.background.height - title->contentSize().height);
-  panel.addChild(title, 0);
-  return title.get();
+  return title;
+}
+
+RefPtr<MenuItemToggle> settingSwitch(bool value, std::string_view whenSet,
+                                     std::string_view whenClear, bool english,
+                                     MenuItem::Callback callback) {
+  const std::string set = languagePicture(whenSet, english);
+  const std::string clear = languagePicture(whenClear, english);
+  return value ? pictureSwitch(set, clear, std::move(callback))
+               : pictureSwitch(clear, set, std::move(callback));
+}
+
+void placeRightOf(platform::Node& item, const platform::Node& label, const PanelFrame& frame,
+                  float gap, float dy) {
+  item.setPosition(frame.centre +
+                   platform::Vec2{label.positionX() + 0.5f * label.contentSize().width +
+                                      gap * item.contentSize().width,
+                                  label.positionY() + dy});
 }
 
 void openDeveloperApps() {

@@ -1,7 +1,8 @@
 #pragma once
-// Small building blocks shared by the table's panels: effect sounds that honour the sound setting,
-// sprites, picture buttons and two-state switches made of picture files, the language picture sets,
-// and the frame of the settings-style panels. Free functions; main thread only.
+// Small building blocks shared by the table's widgets and panels: effect sounds that honour
+// the sound setting, sprites, picture buttons and two-state switches made of picture files,
+// the language picture sets, and the frame of the settings-style panels. Free functions;
+// main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,9 @@ platform::RefPtr<platform::MenuItemSprite> closeButton(const PanelFrame& frame,
 // The more-games button of one language's set, centred near the background's bottom.
 platform::RefPtr<platform::MenuItemSprite> moreGamesButton(const PanelFrame& frame, bool english,
                                                            platform::MenuItem::Callback callback);
+// A sprite of one language's picture (name + "_vi.png" or "_en.png"), added to the panel
+// at z 0 for its caller to place.
+platform::Sprite* addLanguageSprite(platform::Node& panel, std::string_view name, bool english);
 // The title sprite of one language's set, added at the top of the background; the title
 // rows of both sets are laid out from it.
 platform::Node* addTitle(platform::Node& panel, const PanelFrame& frame, std::string_view name,
@@ -78,6 +82,16 @@ platform::Node* addTitle(platform::Node& panel, const PanelFrame& frame, std::st
 void openDeveloperApps();
 // The close button's work: the owner's callback when bound, then a click.
 void closePanel(const std::function<void()>& closeCallback);
+
+// The switch of a setting in one language's set: state 0 shows the picture of the value
+// that holds now (whenSet's while value is set), so a tap shows the other one.
+platform::RefPtr<platform::MenuItemToggle> settingSwitch(bool value, std::string_view whenSet,
+                                                         std::string_view whenClear, bool english,
+                                                         platform::MenuItem::Callback callback);
+// Places a menu item right of its label: at C + (label x + half the label's width + gap x
+// the item's width, label y + dy).
+void placeRightOf(platform::Node& item, const platform::Node& label, const PanelFrame& frame,
+                  float gap, float dy = 0);
 
 // Adds the panel's one menu, holding items in order, at z 10.
 void addPanelMenu(platform::Node& panel, const PanelFrame& frame,
