@@ -3,11 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "foundation/GameSettings.h"
 #include "foundation/GameUtils.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionTiming.h"
-#include "platform/AudioEngine.h"
 #include "platform/FrameAnimation.h"
 
 namespace EffectKit {
@@ -27,10 +25,6 @@ RefPtr<platform::Sprite> loopingSprite(const char* pattern, int count, double de
   sprite->runAction(platform::RepeatForever::create(platform::Sequence::create(std::move(pass))));
   park(*sprite);
   return sprite;
-}
-
-void playEffect(std::string_view path) {
-  if (GameSettings::EnableEffects) platform::AudioEngine::shared().playEffect(std::string(path));
 }
 
 void runAfterDelay(platform::Node& node, float delay, std::function<void()> step) {

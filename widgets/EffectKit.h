@@ -1,10 +1,9 @@
 #pragma once
 // Building blocks of the pooled table effects (coins, throwables): looping frame sprites
-// that wait paused and hidden until an effect resumes them, effect sounds that honour the
-// sound setting, and the delayed start of a throwable. Free functions; main thread only.
+// that wait paused and hidden until an effect resumes them, and the delayed start of a
+// throwable. Effect sounds go through WidgetKit::playEffect. Free functions; main thread only.
 
 #include <functional>
-#include <string_view>
 
 #include "platform/Node.h"
 #include "platform/Sprite.h"
@@ -18,9 +17,6 @@ namespace EffectKit {
 platform::RefPtr<platform::Sprite> loopingSprite(const char* pattern, int count, double delay,
                                                  std::function<void()> before,
                                                  std::function<void()> after);
-
-// Plays the sound effect while GameSettings::EnableEffects is set.
-void playEffect(std::string_view path);
 
 // Runs step at once when delay is exactly 0 and node has built its children; otherwise
 // through a delay action on node, which waits while node is off the stage (so a step due

@@ -8,6 +8,7 @@
 #include "platform/ActionTiming.h"
 #include "platform/RandomEngine.h"
 #include "widgets/EffectKit.h"
+#include "widgets/WidgetKit.h"
 
 using platform::RefPtr;
 using platform::Vec2;
@@ -77,7 +78,7 @@ void FlyCoinAnimation::coinToEndPosCallback(int i) {
   sparkle.setPosition(endPosition);
   EffectKit::wake(sparkle);
   sparkle.setRotation(float(platform::RandomEngine::shared().uniformInt(0, 360)));
-  EffectKit::playEffect("Sounds/fly_coin_hit.wav");
+  WidgetKit::playEffect("Sounds/fly_coin_hit.wav");
 }
 
 void FlyCoinAnimation::sparkleEndCallback(int i) {

@@ -30,7 +30,7 @@ void Grenade::StartAnimation(Vec2 from, Vec2 to, float delay) {
 }
 
 void Grenade::startAnimationDelayCallback() {
-  EffectKit::playEffect("Sounds/grenade_throw.wav");
+  WidgetKit::playEffect("Sounds/grenade_throw.wav");
   grenadeSprite->setVisible(true);
   grenadeSprite->setRotation(0);
   grenadeSprite->setPosition(fromPosition);
@@ -45,7 +45,7 @@ void Grenade::startAnimationDelayCallback() {
 
 void Grenade::grenadeHitEndPosCallback() {
   if (hitCallback) hitCallback(targetSeat);
-  EffectKit::playEffect("Sounds/grenade_explose.wav");
+  WidgetKit::playEffect("Sounds/grenade_explose.wav");
   grenadeSprite->setVisible(false);
   explosionSprite->setPosition(toPosition);
   EffectKit::wake(*explosionSprite);

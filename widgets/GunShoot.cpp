@@ -53,7 +53,7 @@ void GunShoot::startAnimationDelayCallback() {
 
 void GunShoot::gunFireCallback() {
   if (shotCount < kShotCount) {
-    EffectKit::playEffect("Sounds/gun_shoot.wav");
+    WidgetKit::playEffect("Sounds/gun_shoot.wav");
     platform::Sprite& hole = *bulletHoles[shotCount];
     hole.setVisible(true);
     hole.setPosition(getRandomHolePos());

@@ -62,7 +62,7 @@ void RocketAnimation::startAnimationDelayCallback() {
 }
 
 void RocketAnimation::rocketFireCallback() {
-  EffectKit::playEffect("Sounds/rocket_launch.wav");
+  WidgetKit::playEffect("Sounds/rocket_launch.wav");
   EffectKit::wake(*fireSprite);
   platformSprite->runAction(platform::FadeOut::create(2.5));
   const float rise = 1.5f * platform::Director::shared().winSize().height;
@@ -80,7 +80,7 @@ void RocketAnimation::rocketOutCallback() {
 }
 
 void RocketAnimation::rocketHitTargetCallback() {
-  EffectKit::playEffect("Sounds/rocket_explosion.wav");
+  WidgetKit::playEffect("Sounds/rocket_explosion.wav");
   rocketSprite->setVisible(false);
   EffectKit::park(*fireSprite);
   const platform::Size blast = explosionSprite->contentSize();
