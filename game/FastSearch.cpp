@@ -405,23 +405,6 @@ bool FastSearch::checkGameEnd(State& state) const {
   return gameMode == 1 ? checkPlacementEnd(state) : checkFirstOutEnd(state);
 }
 
-int FastSearch::lossPoints(int cardsLeft) const {
-  const bool fullHand = cardsLeft == kFullHand;
-  switch (gameMode) {
-    case 1:
-      return fullHand ? 4 : 2;
-    case 2:
-    case 5:
-    case 6:
-      return fullHand ? 2 : 1;
-    case 3:
-    case 4:
-      return fullHand ? 26 : cardsLeft;
-    default:
-      return 0;
-  }
-}
-
 bool FastSearch::checkFirstOutEnd(State& state) const {
   int out = -1;
   for (int s = 0; s < kSeats && out == -1; ++s) {
@@ -431,7 +414,7 @@ bool FastSearch::checkFirstOutEnd(State& state) const {
   state.winner = static_cast<std::int8_t>(out);
   for (int s = 0; s < kSeats; ++s) {
     if (s == out || !inHand(state.playerState[s])) continue;
-    const int points = lossPoints(std::popcount(state.hands[s]));
+    const int points = GameState::lossPoints(gameMode, std::popcount(state.hands[s]));
     state.endGamePoint[s] -= points;
     state.endGamePoint[out] += points;
   }

@@ -156,7 +156,6 @@ class FastSearch {
   bool checkGameEnd(State& state) const;
   bool checkFirstOutEnd(State& state) const;
   bool checkPlacementEnd(State& state) const;
-  int lossPoints(int cardsLeft) const;
 
   // The legal moves of the seat to move, as GameState::getAllLegalMoves lists them: a
   // lead's through getAllLegalMoves itself (cached per seat, hand and mandatory card), a

@@ -129,6 +129,8 @@ class GameState {
   BombScore getBombScore();
   // Points (0 or negative) the seat loses by giving up now; 0 once it is out of the hand.
   int getGiveUpPoint(int seat) const;
+  // What a losing seat with cardsLeft cards pays under the game code (0 for an unknown code).
+  static int lossPoints(int gameMode, int cardsLeft);
   int getForfeitPoint() const;
   // Points won in the hand: the positive results and penalties of the seated seats.
   int getTotalGamePoint() const;
@@ -283,8 +285,6 @@ class GameState {
   static bool entersBombLog(const std::vector<int>& play);
   // Round end: the seat whose play stood leads, or the next seat after one that went out.
   void closeRound();
-  // What a losing seat with cardsLeft cards pays under gameMode.
-  int lossPoints(int cardsLeft) const;
   // The loser's penalty points (its 2s and bombs) move to the receiving seat.
   void payDeathCards(Player& loser, int receiver);
   bool checkFirstOutEnd(bool simulate);

@@ -143,7 +143,7 @@ void GameState::fireBombScore(bool simulate) {
   if (score.points > 0) bombScoreEvent(score);
 }
 
-int GameState::lossPoints(int cardsLeft) const {
+int GameState::lossPoints(int gameMode, int cardsLeft) {
   const bool fullHand = cardsLeft == kFullHand;
   switch (gameMode) {
     case 1:
@@ -166,7 +166,7 @@ void GameState::GameEnd() {
   for (int seat = 0; seat < getMaxPlayerIndex(); ++seat) {
     if (seat == winner || !isPlayerInGame(seat)) continue;
     Player& loser = players[seat];
-    const int points = lossPoints(static_cast<int>(loser.cards.size()));
+    const int points = lossPoints(gameMode, static_cast<int>(loser.cards.size()));
     loser.endGamePoint -= points;
     loser.endGamePointTo = winner;
     won.endGamePoint += points;
@@ -225,7 +225,7 @@ BombScore GameState::getBombScore() {
 int GameState::getGiveUpPoint(int seat) const {
   if (!isSeat(seat) || !isPlayerInGame(seat)) return 0;
   const std::vector<int>& cards = players[seat].cards;
-  return -(getDeathCardPoint(cards) + lossPoints(static_cast<int>(cards.size())));
+  return -(getDeathCardPoint(cards) + lossPoints(gameMode, static_cast<int>(cards.size())));
 }
 
 int GameState::getForfeitPoint() const {
