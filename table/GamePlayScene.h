@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/BigInt.h"
 #include "foundation/PositonAndAngle.h"
 #include "game/BombScore.h"
 #include "game/GameState.h"
@@ -28,6 +29,8 @@
 #include "platform/Scene.h"
 #include "platform/Size.h"
 #include "platform/Sprite.h"
+#include "platform/SpriteFrame.h"
+#include "platform/Touch.h"
 #include "platform/Vec2.h"
 #include "widgets/BasicBlade.h"
 #include "widgets/CardBlastAnimation.h"
@@ -86,17 +89,73 @@ class GamePlayScene : public platform::Scene {
   void scrollGameFast();
 
   // ---- Staged set-up (GamePlaySceneSetup.cpp)
+  static constexpr int kLoadStageCount = 11;  // building stages before the finishing one
+  // Runs the stage named by loadStage; after a building stage it moves the overlay's bar and
+  // schedules the next call. Calls after the finishing stage do nothing.
   void loadResource();
+  // Hides the loading overlay at the end of its fade-out.
+  void loadResourceDoneCallback();
+  // The frames of the picture files format (printf, with 0 .. count - 1) names; a missing
+  // picture is left out.
+  platform::SpriteFrames getAnimation(const char* format, int count);
+  // The stages of loadResource, in order, and the parts of stage 2.
+  void buildBackground();
+  void buildTablePicture();
+  void buildSeatsCardsAndButtons();
+  void buildHumanButtons(platform::Vec2 humanSeat);
+  // Entries 8..31 of buttonPositions from the pass button p and the play button q of width w.
+  void fillButtonPositions(platform::Vec2 p, platform::Vec2 q, float visibleWidth, float w);
+  void buildResultPictures();
+  void buildJackpot();
+  void buildGameModeLabel();
+  void buildTopRow();
+  void buildSettingsPanels();
+  void buildHowToPlayPanel();
+  void buildProfilePanels();
+  void buildThrowables();
+  void finishLoading();
 
   // ---- Dealing and the hand cycle (GamePlaySceneHandCycle.cpp)
+  // A new hand in gameState from the settings: think time, game code, deck and jackpot share.
   void InitNewGame();
+  // Stacks every card view face down into the deal pile at the visible centre.
+  void ResetDeckForDealing();
+  // A dealt card reached seat; the human's 13th starts the reveal.
   void dealcardtoPlayerCallback(int seat);
+  // Reveals humanCards[i]: face up, or the page-curl flip for the last one.
+  void humancardtoFrontCallback(int i);
+  // Bound to every card view's flippedCallback: the human's last card has turned.
+  void onCardFlippedCallback(CutSprite* card);
+  void onSortCardsDelayCallback();
+  // Starts play unless a seat wins at once.
   void handBeginCallback();
+  // Fans humanCards out (reloaded from the hand in the sort order when reload is set).
+  void updateHumanCardsInterface(bool reload);
+  // The fan slots of count cards, slot 0 the leftmost.
+  std::vector<PositonAndAngle> humanFanSlots(int count) const;
   void DoInterfacePlayerOnTurn(int seat);
+  // Lays seat's play (ascending card ids) on the table; a pass lays nothing.
   void DoInterfaceMoveCard(int seat, std::vector<int> cards);
+  // The table-card effect of cards once they have landed.
+  void doUpdateTableCardsEffect(std::vector<int> cards);
+  // Handler of gameNewTurnEvent: the round's clean-up and the closing seat's answer.
   void onGameNewTurn();
+  void onGameNewTurnDelayCallback();
+  // The human's pass label shrinks away.
+  void doHumanOnNewTurnInterface();
+  // Fades both plays off the table and forgets them.
+  void doCleanTable();
 
   // ---- Human input (GamePlaySceneHumanInput.cpp)
+  void onTouchCallback(const platform::Touch& touch);
+  bool onCutCardCallback(CutSprite* card, int phase);
+  void playCardButonCallback();
+  void passButtonCallback();
+  void sortBttonCallback();
+  void doHumanOnturnInterface();
+  void updatePlayPassButton();
+  void playpassButtonOneHandControlCallback();
+  void playButtonOnLRChangeCallback();
 
   // ---- Placements, bombs and the end of a hand (GamePlaySceneHandEnd.cpp)
   void onWinEvent(int seat);
@@ -111,15 +170,38 @@ class GamePlayScene : public platform::Scene {
   void doNewGameReset();
 
   // ---- Chip transfers (GamePlaySceneChips.cpp)
+  void onFlyCoinAnimEventCallback(int seat, int otherSeat, BigInt amount);
+  void onChipUpDownEvent(int seat, BigInt amount);
 
   // ---- Save and resume (GamePlaySceneSave.cpp)
   bool loadSaveGameData();
+  void saveGameState();
+  void startGameFromSaveData();
 
   // ---- Buttons, panels and language (GamePlaySceneButtons.cpp)
+  void settingsButtonCallback();
+  void onehandButtonCallback();
+  void howtoplayButtonCallback();
+  void menumoveButtonCallback();
+  void onSettingsCloseCallback();
+  void onOneHandLayerCloseCallback();
+  void onHowToPlayCloseCallback();
+  void onFirstTimeCloseBtnCallback();
+  void playerTapEvent(int seat);
+  void onPlayerAvatarChange(int seat, int avatar);
+  void onLanguageChageCallback();
 
   // ---- Effects and throwables (GamePlaySceneEffects.cpp)
+  void initBombEffect();
+  void updateTableCardEffectCallback(std::vector<int> cards);
+  void playerThrowObject(platform::Vec2 from, platform::Vec2 to, int kind);
+  // A seat's answer to another: a paid weapon (computer seats, one time in two) or an egg
+  // or a tomato.
+  void seatAttack(int attacker, int target);
 
   // ---- Double chip (GamePlaySceneDoubleChip.cpp)
+  void adsBtnCallback();
+  void ActiveDoubleChip();
 
   // ---- Data members. Widget pointers are children of the scene as well.
   MonteCarloTreeSearch search;  // used only by the worker
@@ -197,6 +279,16 @@ class GamePlayScene : public platform::Scene {
   // Creation, lifecycle and frame loop.
   std::shared_ptr<platform::KeyListener> keyListener;
   bool tableLeft = false;  // moveBack has replaced the scene; later calls do nothing
+
+  // Staged set-up.
+  int loadStage = 0;  // the stage the next loadResource call runs
+  platform::Vec2 passButtonHome, playButtonHome;
+  platform::RefPtr<platform::Sprite> gameModeLabel;
+  platform::RefPtr<platform::Menu> sideMenu;  // back, settings, one-hand, how-to-play, arrow
+  std::vector<platform::RefPtr<platform::Sprite>> throwSprites;  // 0 egg, 1 tomato
+  std::vector<platform::RefPtr<platform::Sprite>> smashSprites;  // 0 egg, 1 tomato
+  int activeThrow = -1;   // the egg or tomato in flight; -1 none
+  char scratchText[256] = {};  // formatted picture and sound names
 
  protected:
   void onEnter() override;
