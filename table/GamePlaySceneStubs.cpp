@@ -2,53 +2,13 @@
 
 #include "table/GamePlayScene.h"
 
-void GamePlayScene::onWinEvent(int) {}
-
-void GamePlayScene::onFirstWinEvent(int) {}
-
-void GamePlayScene::onSecondWinEvent(int) {}
-
-void GamePlayScene::onThirdWinEvent(int) {}
-
-void GamePlayScene::onLastWinEvent(int) {}
-
-void GamePlayScene::onPlayerDeathEvent(int) {}
-
-void GamePlayScene::onHandFinished() {}
-
-void GamePlayScene::onBombScoreEvent(BombScore) {}
-
-void GamePlayScene::onLuckyWinEvent(int, std::vector<int>) {}
-
-void GamePlayScene::doNewGameReset() {}
-
 bool GamePlayScene::loadSaveGameData() { return false; }
-
-void GamePlayScene::onTouchCallback(const platform::Touch&) {}
-
-bool GamePlayScene::onCutCardCallback(CutSprite*, int) { return false; }
-
-void GamePlayScene::playCardButonCallback() {}
-
-void GamePlayScene::passButtonCallback() {}
-
-void GamePlayScene::sortBttonCallback() {}
-
-void GamePlayScene::doHumanOnturnInterface() {}
-
-void GamePlayScene::updatePlayPassButton() {}
-
-void GamePlayScene::playpassButtonOneHandControlCallback() {}
-
-void GamePlayScene::playButtonOnLRChangeCallback() {}
-
-void GamePlayScene::onFlyCoinAnimEventCallback(int, int, BigInt) {}
-
-void GamePlayScene::onChipUpDownEvent(int, BigInt) {}
 
 void GamePlayScene::saveGameState() {}
 
 void GamePlayScene::startGameFromSaveData() {}
+
+void GamePlayScene::clearGameState() {}
 
 void GamePlayScene::settingsButtonCallback() {}
 
@@ -80,6 +40,10 @@ void GamePlayScene::playerThrowObject(platform::Vec2, platform::Vec2, int) {}
 
 void GamePlayScene::seatAttack(int, int) {}
 
+void GamePlayScene::shakeScene(float, float) {}
+
 void GamePlayScene::adsBtnCallback() {}
 
 void GamePlayScene::ActiveDoubleChip() {}
+
+void GamePlayScene::DisableDoubleChip() {}
