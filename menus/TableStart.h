@@ -1,0 +1,14 @@
+#pragma once
+// Leaving the main menu for the game table: the options panel starts a new hand, the
+// unfinished-hand popup resumes the saved one. Free functions; main thread only.
+
+#include "platform/Node.h"
+
+namespace TableStart {
+
+// Creates the table scene, gives it the tag (kNoTag for a new hand) and replaces the
+// running scene by it with a 0.05 s fade through black. False, with nothing replaced, when
+// the table scene cannot be made.
+bool replaceMenuByTable(int tag = platform::Node::kNoTag);
+
+}  // namespace TableStart
