@@ -1,9 +1,8 @@
 #pragma once
-// Fixture for the profile, first-run and side-popup tests: a running scene, the sprite
-// sheets these panels take frames from, and the settings globals they read and write put
-// back after each test. A picture the panels name that the assets lack fails the test.
-
-#include <gtest/gtest.h>
+// Fixture for the profile, first-run and side-popup tests: the panel scene of the widget
+// tests (a running scene, no missing asset allowed), the avatar sheet with the throwable
+// buttons, and the seat, wallet and host-result globals these panels read and write put
+// back after each test.
 
 #include <string>
 #include <vector>
@@ -11,24 +10,16 @@
 #include "foundation/BigInt.h"
 #include "foundation/GameSettings.h"
 #include "platform/AudioEngine.h"
-#include "platform/Director.h"
-#include "platform/Log.h"
 #include "platform/Node.h"
-#include "platform/Scene.h"
 #include "platform/SpriteFrameCache.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/widgets/PanelTestScene.h"
 
 namespace menus_testing {
 
-class ProfileTestScene : public platform::testing::PlatformTest {
+class ProfileTestScene : public widgets_testing::PanelTestScene {
  protected:
-  ProfileTestScene() : scene(platform::Scene::create()) {
-    platform::Director::shared().runWithScene(scene);
-    for (const char* sheet : {"players/player_avatar.plist", "morechip/morechip.plist"}) {
-      platform::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
-    }
-    GameSettings::EnableEffects = true;
-    GameSettings::SelectedLanguage = 0;
+  ProfileTestScene() {
+    platform::SpriteFrameCache::shared().addSpriteFramesWithFile("players/player_avatar.plist");
     GameSettings::PlayerNames = {"Player Human", "Player Machine", "Player Machine",
                                  "Player Machine"};
     GameSettings::PlayerAvatars = {0, 1, 2, 3};
@@ -36,10 +27,6 @@ class ProfileTestScene : public platform::testing::PlatformTest {
     GameSettings::MissingMoney = BigInt(0);
   }
   ~ProfileTestScene() override {
-    EXPECT_EQ(platform::Log::count("missing asset"), 0u)
-        << "a picture the panels name is not in the assets";
-    GameSettings::EnableEffects = saved.effects;
-    GameSettings::SelectedLanguage = saved.language;
     GameSettings::PlayerNames = saved.names;
     GameSettings::PlayerAvatars = saved.avatars;
     GameSettings::TotalHumanChip = saved.wallet;
@@ -52,17 +39,15 @@ class ProfileTestScene : public platform::testing::PlatformTest {
   static int clicks() {
     return static_cast<int>(platform::AudioEngine::shared().effectCount("Sounds/button_click.wav"));
   }
+  // Where a node lies in the scene.
   static platform::Vec2 worldPosition(const platform::Node* node) {
     return node->parent()->convertToWorldSpace(node->position());
   }
 
-  platform::RefPtr<platform::Scene> scene;
   std::vector<std::string> journal;
 
  private:
   struct Saved {
-    bool effects = GameSettings::EnableEffects;
-    int language = GameSettings::SelectedLanguage;
     std::vector<std::string> names = GameSettings::PlayerNames;
     std::vector<int> avatars = GameSettings::PlayerAvatars;
     BigInt wallet = GameSettings::TotalHumanChip;
