@@ -367,7 +367,7 @@ class GamePlayScene : public platform::Scene {
   platform::RefPtr<platform::Menu> sideMenu;  // back, settings, one-hand, how-to-play, arrow
   std::vector<platform::RefPtr<platform::Sprite>> throwSprites;  // 0 egg, 1 tomato
   std::vector<platform::RefPtr<platform::Sprite>> smashSprites;  // 0 egg, 1 tomato
-  int activeThrow = -1;   // the egg or tomato in flight; -1 none
+  int activeThrow = -1;        // the egg or tomato in flight; -1 none
   char scratchText[256] = {};  // formatted picture and sound names
   // Chip transfers.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney

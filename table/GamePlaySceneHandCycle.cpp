@@ -42,10 +42,14 @@ constexpr float kLatestPlayScale = 0.8f;
 // The scoring code of the chosen game mode at four or two seats; 0 for an unknown mode.
 int gameCodeOf(int favoriteGameMode, bool twoSeats) {
   switch (favoriteGameMode) {
-    case 0: return twoSeats ? 2 : 1;
-    case 1: return twoSeats ? 6 : 5;
-    case 2: return twoSeats ? 4 : 3;
-    default: return 0;
+    case 0:
+      return twoSeats ? 2 : 1;
+    case 1:
+      return twoSeats ? 6 : 5;
+    case 2:
+      return twoSeats ? 4 : 3;
+    default:
+      return 0;
   }
 }
 
@@ -79,8 +83,8 @@ void GamePlayScene::ResetDeckForDealing() {
   for (const auto& panel : seatPanels) panel->UpdateRemainCard(0);
   dealPileCount = static_cast<int>(cardViews.size());
   const platform::Director& director = platform::Director::shared();
-  const Vec2 base = director.visibleOrigin() + Vec2(0.5f * director.visibleSize().width,
-                                                    0.5f * director.visibleSize().height);
+  const Vec2 base = director.visibleOrigin() +
+                    Vec2(0.5f * director.visibleSize().width, 0.5f * director.visibleSize().height);
   RefPtr<platform::Sprite> back = platform::Sprite::createWithSpriteFrameName("card_back_0.png");
   const platform::Size backSize = back ? back->contentSize() : cardSize;
   for (std::size_t i = 0; i < cardViews.size(); ++i) {
@@ -164,9 +168,9 @@ void GamePlayScene::onCardFlippedCallback(CutSprite* card) {
 void GamePlayScene::onSortCardsDelayCallback() {
   updateHumanCardsInterface(true);
   selectedCards.clear();
-  runAction(platform::Sequence::create(
-      {platform::Delay::create(kHandBeginDelaySeconds),
-       platform::CallBack::create([this] { handBeginCallback(); })}));
+  runAction(
+      platform::Sequence::create({platform::Delay::create(kHandBeginDelaySeconds),
+                                  platform::CallBack::create([this] { handBeginCallback(); })}));
 }
 
 void GamePlayScene::updateHumanCardsInterface(bool reload) {
@@ -225,7 +229,8 @@ void GamePlayScene::DoInterfaceMoveCard(int seat, std::vector<int> cards) {
   const Vec2 start = computer ? seatPanels[seat]->position() : Vec2{};
   const float startScale = computer ? seatPanels[seat]->getCardScaleFactor() : 1.0f;
 
-  for (int card : previousTableCards) cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
+  for (int card : previousTableCards)
+    cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
   previousTableCards.clear();
 
   const float cw = cardSize.width;
@@ -305,7 +310,8 @@ void GamePlayScene::doHumanOnNewTurnInterface() {
 }
 
 void GamePlayScene::doCleanTable() {
-  for (int card : previousTableCards) cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
+  for (int card : previousTableCards)
+    cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
   for (int card : tableCards) cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
   previousTableCards.clear();
   tableCards.clear();

@@ -34,8 +34,9 @@ struct StageTiming {
   float nextDelay;
 };
 constexpr StageTiming kStageTimings[GamePlayScene::kLoadStageCount] = {
-    {5.75f, 0.05f}, {10.75f, 0.05f}, {37.5f, 0.15f}, {45.5f, 0.1f},  {55.5f, 0.05f}, {62.5f, 0.075f},
-    {82.5f, 0.1f},  {88.5f, 0.05f},  {92.5f, 0.05f}, {96.5f, 0.05f}, {98.5f, 0.05f},
+    {5.75f, 0.05f}, {10.75f, 0.05f}, {37.5f, 0.15f}, {45.5f, 0.1f},
+    {55.5f, 0.05f}, {62.5f, 0.075f}, {82.5f, 0.1f},  {88.5f, 0.05f},
+    {92.5f, 0.05f}, {96.5f, 0.05f},  {98.5f, 0.05f},
 };
 
 constexpr int kBackgroundDots = 10;
@@ -91,10 +92,14 @@ RefPtr<platform::MenuItemSprite> fileButton(std::string_view normal, std::string
 
 const char* gameModeFrame(int gameMode, bool english) {
   switch (gameMode) {
-    case 0: return english ? "gm_tt_table_en.png" : "gm_tt_table_vi.png";
-    case 1: return english ? "gm_nat_table_en.png" : "gm_nat_table_vi.png";
-    case 2: return english ? "gm_pv_table_en.png" : "gm_pv_table_vi.png";
-    default: return nullptr;
+    case 0:
+      return english ? "gm_tt_table_en.png" : "gm_tt_table_vi.png";
+    case 1:
+      return english ? "gm_nat_table_en.png" : "gm_nat_table_vi.png";
+    case 2:
+      return english ? "gm_pv_table_en.png" : "gm_pv_table_vi.png";
+    default:
+      return nullptr;
   }
 }
 
@@ -108,17 +113,39 @@ void GamePlayScene::loadResource() {
     return;
   }
   switch (loadStage) {
-    case 0: buildBackground(); break;
-    case 1: buildTablePicture(); break;
-    case 2: buildSeatsCardsAndButtons(); break;
-    case 3: buildResultPictures(); break;
-    case 4: buildJackpot(); break;
-    case 5: buildGameModeLabel(); break;
-    case 6: buildTopRow(); break;
-    case 7: buildSettingsPanels(); break;
-    case 8: buildHowToPlayPanel(); break;
-    case 9: buildProfilePanels(); break;
-    default: buildThrowables(); break;
+    case 0:
+      buildBackground();
+      break;
+    case 1:
+      buildTablePicture();
+      break;
+    case 2:
+      buildSeatsCardsAndButtons();
+      break;
+    case 3:
+      buildResultPictures();
+      break;
+    case 4:
+      buildJackpot();
+      break;
+    case 5:
+      buildGameModeLabel();
+      break;
+    case 6:
+      buildTopRow();
+      break;
+    case 7:
+      buildSettingsPanels();
+      break;
+    case 8:
+      buildHowToPlayPanel();
+      break;
+    case 9:
+      buildProfilePanels();
+      break;
+    default:
+      buildThrowables();
+      break;
   }
   const StageTiming& timing = kStageTimings[loadStage];
   if (loadingLayer) loadingLayer->UpdateLoadingState(timing.progress);
@@ -240,8 +267,8 @@ void GamePlayScene::buildSeatsCardsAndButtons() {
 
   buildHumanButtons(S0);
 
-  fanHitRect = platform::Rect(fanCentre.x - 0.5f * K.width, fanTop.y - 0.5f * K.height, K.width,
-                              K.height);
+  fanHitRect =
+      platform::Rect(fanCentre.x - 0.5f * K.width, fanTop.y - 0.5f * K.height, K.width, K.height);
   passLabel = frameSprite(GameSettings::SelectedLanguage == 1 ? "game_state_pass_en.png"
                                                               : "game_state_pass_vi.png");
   addChild(passLabel, 0);
@@ -256,18 +283,18 @@ void GamePlayScene::buildHumanButtons(Vec2 humanSeat) {
   const Vec2 C = tableCentre;
   const float P = frameSize("player_info_bkgr.png").width;
 
-  auto play = fileButton(languageFile("buttons/btn_play_active"),
-                         languageFile("buttons/btn_play_dissable"),
-                         languageFile("buttons/btn_play_dissable"),
-                         [this](platform::MenuItem*) { playCardButonCallback(); });
+  auto play =
+      fileButton(languageFile("buttons/btn_play_active"), languageFile("buttons/btn_play_dissable"),
+                 languageFile("buttons/btn_play_dissable"),
+                 [this](platform::MenuItem*) { playCardButonCallback(); });
   play->setPosition(V.width - 1.39f * P, (fanRight.y + C.y) / 2);
   play->setVisible(false);
   play->setEnabled(false);
   playButton = play;
 
-  auto pass = fileButton(languageFile("buttons/btn_pass_active"),
-                         languageFile("buttons/btn_pass_dissable"), {},
-                         [this](platform::MenuItem*) { passButtonCallback(); });
+  auto pass =
+      fileButton(languageFile("buttons/btn_pass_active"), languageFile("buttons/btn_pass_dissable"),
+                 {}, [this](platform::MenuItem*) { passButtonCallback(); });
   pass->setPosition(1.39f * P, (fanLeft.y + C.y) / 2);
   pass->setVisible(false);
   pass->setEnabled(false);
@@ -403,9 +430,9 @@ void GamePlayScene::buildGameModeLabel() {
 
   const BigInt& bet = GameSettings::SelectedBetLimit;
   const float designSize = bet <= BigInt(1000000) ? 22.0f : (mode == 0 ? 18.0f : 16.0f);
-  RefPtr<platform::LabelTTF> betText = platform::LabelTTF::create(
-      bet.toDotFormat(false), "fonts/times.ttf",
-      designSize * platform::Director::shared().contentScaleFactor());
+  RefPtr<platform::LabelTTF> betText =
+      platform::LabelTTF::create(bet.toDotFormat(false), "fonts/times.ttf",
+                                 designSize * platform::Director::shared().contentScaleFactor());
   gameModeLabel->addChild(betText, 0);
   const float textWidth = betText->contentSize().width;
   if (textWidth > 0.65f * w) betText->setScale(0.65f * w / textWidth);
@@ -429,16 +456,16 @@ void GamePlayScene::buildTopRow() {
   auto placeLeftOf = [labelY](platform::Node& item, float neighbourX, float neighbourWidth) {
     item.setPosition(neighbourX - 0.5f * neighbourWidth - 0.65f * item.contentSize().width, labelY);
   };
-  auto howToPlay = fileButton("buttons/btn_howtoplay_active.png",
-                              "buttons/btn_howtoplay_disable.png", {},
-                              [this](platform::MenuItem*) { howtoplayButtonCallback(); });
+  auto howToPlay =
+      fileButton("buttons/btn_howtoplay_active.png", "buttons/btn_howtoplay_disable.png", {},
+                 [this](platform::MenuItem*) { howtoplayButtonCallback(); });
   placeLeftOf(*howToPlay, labelX, labelWidth);
-  auto oneHand = fileButton("onehand/btn_onehand_active.png", "onehand/btn_onehand_disable.png",
-                            {}, [this](platform::MenuItem*) { onehandButtonCallback(); });
+  auto oneHand = fileButton("onehand/btn_onehand_active.png", "onehand/btn_onehand_disable.png", {},
+                            [this](platform::MenuItem*) { onehandButtonCallback(); });
   placeLeftOf(*oneHand, howToPlay->positionX(), howToPlay->contentSize().width);
-  auto settings = fileButton("mainmenu/btn_settings_active.png",
-                             "mainmenu/btn_settings_disable.png", {},
-                             [this](platform::MenuItem*) { settingsButtonCallback(); });
+  auto settings =
+      fileButton("mainmenu/btn_settings_active.png", "mainmenu/btn_settings_disable.png", {},
+                 [this](platform::MenuItem*) { settingsButtonCallback(); });
   placeLeftOf(*settings, oneHand->positionX(), oneHand->contentSize().width);
   leaveToggle = platform::MenuItemToggle::create(
       {fileButton("buttons/btn_move_back_green.png", "mainmenu/btn_back_disable.png", {}, {}),
@@ -481,9 +508,7 @@ void GamePlayScene::buildHowToPlayPanel() {
 }
 
 // ---- Stage 9: profile and first-run panels, bomb and combination effects.
-void GamePlayScene::buildProfilePanels() {
-  initBombEffect();
-}
+void GamePlayScene::buildProfilePanels() { initBombEffect(); }
 
 // ---- Stage 10: eggs and tomatoes.
 void GamePlayScene::buildThrowables() {
@@ -504,7 +529,8 @@ void GamePlayScene::finishLoading() {
   if (loadingLayer) {
     loadingLayer->UpdateLoadingState(100);
     loadingLayer->runAction(platform::Sequence::create(
-        {platform::Delay::create(kOverlayHoldSeconds), platform::FadeOut::create(kOverlayFadeSeconds),
+        {platform::Delay::create(kOverlayHoldSeconds),
+         platform::FadeOut::create(kOverlayFadeSeconds),
          platform::CallBack::create([this] { loadResourceDoneCallback(); })}));
   }
   if (tag() == kResumeTag) {

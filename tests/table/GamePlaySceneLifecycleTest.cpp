@@ -4,13 +4,17 @@
 #include "platform/Director.h"
 #include "table/GamePlayScene.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/TableAssets.h"
 
 namespace {
 
 // Every table scene starts its worker thread, so these suites run under TSan too.
 class GamePlaySceneLifecycleThreaded : public platform::testing::PlatformTest {
  protected:
-  GamePlaySceneLifecycleThreaded() { GameSettings::LoadGame(); }
+  GamePlaySceneLifecycleThreaded() {
+    GameSettings::LoadGame();
+    platform::testing::loadAllSpriteSheets();
+  }
 };
 
 TEST_F(GamePlaySceneLifecycleThreaded, CreatesWithTheTableDefaultsAndStepsFrames) {
