@@ -35,6 +35,7 @@ class TablePlayFixture : public platform::testing::PlatformTest {
     platform::testing::loadAllSpriteSheets();
     openTable();
     scene->tablePhase = 0;
+    stepSeconds(0.6);  // the loading overlay fades out
   }
   ~TablePlayFixture() override {
     scene->GameEnd();
@@ -59,12 +60,16 @@ class TablePlayFixture : public platform::testing::PlatformTest {
     hand.luckyWinEvent = live.luckyWinEvent;
     live = hand;
     scene->gameMode = setup.gameMode;
+    scene->tableCards = setup.table;
+    scene->previousTableCards.clear();
+    scene->selectedCards.clear();
     for (const auto& view : scene->cardViews) {
       view->stopAllActions();
       view->setVisible(false);
     }
     scene->tablePhase = 4;
     scene->updateHumanCardsInterface(true);
+    for (int card : setup.table) scene->cardViews[card]->setVisible(true);
     for (int card : scene->humanCards) {
       scene->cardViews[card]->setVisible(true);
       scene->cardViews[card]->setCardState(FaceUp);
@@ -87,6 +92,12 @@ class TablePlayFixture : public platform::testing::PlatformTest {
   }
 
   void stepSeconds(double seconds) { stepFrames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+
+  // The human's cards in order, touched one after the other.
+  void touchCards(std::initializer_list<int> cards) {
+    for (int card : cards)
+      scene->onTouchCallback(platform::Touch(0, scene->cardViews[card]->position()));
+  }
 
   // The human's money: the wallet and what is still on its way into it.
   static BigInt humanMoney() { return GameSettings::TotalHumanChip + GameSettings::MissingMoney; }
