@@ -71,8 +71,13 @@ void GamePlayScene::onEnter() {
     else
       setTag(kNoTag);
   }
-  runAction(platform::Sequence::create({platform::Delay::create(kLoadingFadeSeconds),
-                                        platform::CallBack::create([this] { loadResource(); })}));
+  loadingLayer = platform::makeRef<LoadingLayer>();
+  loadingLayer->setCascadeOpacityEnabled(true);
+  loadingLayer->setCascadeColorEnabled(true);
+  addChild(loadingLayer, kLoadingLayerZ);
+  loadingLayer->runAction(
+      platform::Sequence::create({platform::FadeIn::create(kLoadingFadeSeconds),
+                                  platform::CallBack::create([this] { loadResource(); })}));
 }
 
 void GamePlayScene::onExit() {

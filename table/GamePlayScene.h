@@ -19,6 +19,7 @@
 #include "game/BombScore.h"
 #include "game/GameState.h"
 #include "game/MonteCarloTreeSearch.h"
+#include "menus/LoadingLayer.h"
 #include "platform/KeyListener.h"
 #include "platform/Menu.h"
 #include "platform/MenuItem.h"
@@ -44,7 +45,6 @@
 #include "widgets/SpinChip.h"
 
 class FirstTimeScene;
-class LoadingLayer;
 class PlayerScene;
 
 class GamePlayScene : public platform::Scene {
@@ -258,7 +258,7 @@ class GamePlayScene : public platform::Scene {
   platform::RefPtr<GamePlaySettingsLayer> settingsLayer;
   platform::RefPtr<GamePlayOneHandLayer> oneHandLayer;
   platform::RefPtr<HowToPlayLayer> howToPlayLayer;
-  LoadingLayer* loadingLayer = nullptr;  // child of the scene at kLoadingLayerZ
+  platform::RefPtr<LoadingLayer> loadingLayer;  // at kLoadingLayerZ
   std::array<platform::Vec2, 32> buttonPositions{};
   int buttonSide = 0;
   float interstitialCountdown = 180.0f;  // seconds

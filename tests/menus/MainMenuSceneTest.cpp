@@ -1,0 +1,244 @@
+#include "menus/MainMenuScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/GameSettings.h"
+#include "menus/LoadingLayer.h"
+#include "platform/ClippingNode.h"
+#include "platform/Director.h"
+#include "platform/HostBridge.h"
+#include "platform/InputDispatcher.h"
+#include "platform/LabelTTF.h"
+#include "platform/UserDefault.h"
+#include "tests/menus/MainMenuFixture.h"
+#include "tests/support/SceneProbe.h"
+#include "widgets/ChipLabel.h"
+#include "widgets/GamePlaySettingsLayer.h"
+
+namespace {
+
+using platform::Director;
+using platform::MenuItem;
+using platform::Node;
+using platform::Vec2;
+
+using MainMenuSceneTest = menus_testing::MainMenuFixture;
+
+const MenuItem* itemShowing(const platform::Menu* menu, const std::string& picture) {
+  for (const auto& child : menu->children()) {
+    if (child->pictureName() == picture) return static_cast<const MenuItem*>(child.get());
+  }
+  return nullptr;
+}
+
+TEST_F(MainMenuSceneTest, ImmediateBuildLaysOutTheScreenFromThePictureSizes) {
+  MainMenuScene* menu = startImmediateMenu();
+  ASSERT_TRUE(menu->isBuildFinished());
+  EXPECT_EQ(menu->loadingOverlay(), nullptr);
+  EXPECT_TRUE(menu->menu()->isEnabled());
+  EXPECT_FALSE(menu->isWatchAdsAllowed());
+  EXPECT_EQ(menu->menu()->localZOrder(), 2000);
+
+  // View 1280 x 768; top-row buttons 80 x 80 (row step 100), watch ads and more games
+  // 100 x 100, title 700 x 200, Play 300 x 120.
+  struct Case {
+    const char* picture;
+    Vec2 expected;
+  };
+  const Case cases[] = {
+      {"mainmenu/btn_back_active.png", {60, 708}},
+      {"mainmenu/btn_settings_active.png", {1220, 708}},
+      {"mainmenu/btn_table_shop_active.png", {1120, 708}},
+      {"mainmenu/btn_blade_shop_active.png", {1020, 708}},
+      {"mainmenu/btn_email_active.png", {920, 708}},
+      {"mainmenu/btn_rate_active.png", {820, 708}},
+      {"sharescene/btn_share_active.png", {720, 708}},
+      {"mainmenu/btn_moregame_active_vi.png", {1220, 50}},
+      {"mainmenu/btn_watch_ads_active.png", {1120, 50}},
+      {"mainmenu/button-play.png", {640, 269}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const MenuItem* item = itemShowing(menu->menu(), c.picture);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->position(), c.expected);
+  }
+  EXPECT_FALSE(menu->watchAdsButton()->isVisible());
+  EXPECT_FALSE(menu->watchAdsButton()->isEnabled());
+  // The menu holds its ten buttons in a fixed order.
+  ASSERT_EQ(menu->menu()->childCount(), 10u);
+  EXPECT_EQ(menu->menu()->children()[0]->pictureName(), "mainmenu/btn_back_active.png");
+  EXPECT_EQ(menu->menu()->children()[9]->pictureName(), "mainmenu/btn_email_active.png");
+
+  const auto title = platform::testing::centreOfPicture("mainmenu/mainscene-title.png");
+  ASSERT_TRUE(title.has_value());
+  // Row y minus half the rate button minus 0.65 of the title height.
+  EXPECT_FLOAT_EQ(title->y, 708 - 40 - 0.65f * 200);
+  EXPECT_TRUE(platform::testing::centreOfPicture("gamebkgr_0.png").has_value());
+
+  ASSERT_NE(menu->settingsPanel(), nullptr);
+  EXPECT_FALSE(menu->settingsPanel()->isVisible());
+  EXPECT_EQ(menu->settingsPanel()->position(), (Vec2{640, 384}));
+}
+
+TEST_F(MainMenuSceneTest, StagedBuildMovesTheBarStageByStageAndEndsWithTheMenuOn) {
+  MainMenuScene* menu = startMenu(Node::kNoTag);
+  LoadingLayer* overlay = menu->loadingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->localZOrder(), 5000);
+  EXPECT_TRUE(overlay->isCascadeOpacityEnabled());
+  EXPECT_EQ(menu->nextLoadStep(), 0);
+  EXPECT_EQ(menu->menu(), nullptr);
+
+  // The overlay fades in over 0.25 s before stage 0; then the stages follow their delays.
+  stepFrames(1, 0.25);
+  stepFrames(1, 0.001);
+  EXPECT_EQ(menu->nextLoadStep(), 1);
+  EXPECT_FLOAT_EQ(overlay->progressBar()->percent(), 5.75f);
+
+  const float percents[] = {35.75f, 56.75f, 66.75f, 73.75f, 78.75f, 83.75f, 93.75f, 100};
+  const double delays[] = {0.05, 0.15, 0.05, 0.05, 0.1, 0.05, 0.15, 0.05};
+  for (int stage = 1; stage <= 8; ++stage) {
+    SCOPED_TRACE(stage);
+    stepFrames(1, delays[stage - 1] - 0.002);
+    EXPECT_EQ(menu->nextLoadStep(), stage);
+    stepFrames(1, 0.002);
+    EXPECT_EQ(menu->nextLoadStep(), stage + 1);
+    EXPECT_FLOAT_EQ(overlay->progressBar()->percent(), percents[stage - 1]);
+    ASSERT_NE(menu->menu(), nullptr);
+    EXPECT_FALSE(menu->menu()->isEnabled()) << "no button works before the build ended";
+  }
+  EXPECT_FALSE(menu->isBuildFinished());
+  // 0.5 s wait and 0.25 s fade of the overlay, then the end of the build.
+  stepFrames(1, 0.5);
+  stepFrames(1, 0.25);
+  stepFrames(1, 0.001);
+  EXPECT_TRUE(menu->isBuildFinished());
+  EXPECT_EQ(overlay->displayedOpacity(), 0);
+  EXPECT_TRUE(menu->menu()->isEnabled());
+  EXPECT_TRUE(menu->isWatchAdsAllowed());
+  EXPECT_EQ(menu->nextLoadStep(), 9);
+  stepFrames(10, 0.1);
+  EXPECT_EQ(menu->nextLoadStep(), 9) << "no stage after the last";
+
+  const auto title = platform::testing::centreOfPicture("mainmenu/mainscene-title.png");
+  ASSERT_TRUE(title.has_value());
+  EXPECT_FLOAT_EQ(title->y, 708 - 40 - 0.5f * 200);
+}
+
+TEST_F(MainMenuSceneTest, OnlyTheStartUpTagBuildsAtOnce) {
+  struct Case {
+    const char* what;
+    int tag;
+    bool immediate;
+  };
+  const Case cases[] = {
+      {"from start-up", MainMenuScene::kImmediateBuildTag, true},
+      {"from the table, broke", MainMenuScene::kBrokeTag, false},
+      {"from the table", Node::kNoTag, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainMenuScene* menu = startMenu(c.tag);
+    EXPECT_EQ(menu->isBuildFinished(), c.immediate);
+    EXPECT_EQ(menu->loadingOverlay() != nullptr, !c.immediate);
+    Director::shared().reset();
+  }
+}
+
+TEST_F(MainMenuSceneTest, ChipBackgroundNeverShrinksBelowTheWidthOfAHundredThousand) {
+  // Font 40: 22 points a character, 48 high; the dollar icon is 48 wide. The chip label
+  // first fits "$" and the amount into the width of the amount alone.
+  struct Case {
+    const char* what;
+    int balance;
+    float backgroundWidth;
+  };
+  const Case cases[] = {
+      {"one chip below: as wide as \"$100.000\"", 99999, 8 * 22 + 48},
+      {"a hundred thousand: the label's scaled width", 100000, 7 * 22 + 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSettings::TotalHumanChip = c.balance;
+    MainMenuScene* menu = startImmediateMenu();
+    platform::ClippingNode* background = menu->chipBackground();
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(background->contentSize().width, c.backgroundWidth);
+    EXPECT_EQ(background->localZOrder(), 1);
+    // Placed on the icon: back x + 1.5 back widths, on the row.
+    EXPECT_EQ(background->position(), (Vec2{60 + 120, 708}));
+    EXPECT_EQ(menu->chipDisplay()->position(), (Vec2{180 + 24, 708}));
+    EXPECT_EQ(menu->chipDisplay()->textLabel()->string(),
+              "$" + GameSettings::TotalHumanChip.toChipFormat());
+    // The stencil shows the rightmost part of the picture, right of the node's origin.
+    EXPECT_TRUE(background->clipAllows(background->convertToWorldSpace({1, 0})));
+    EXPECT_FALSE(background->clipAllows(background->convertToWorldSpace({-1, 0})));
+    Director::shared().reset();
+  }
+}
+
+TEST_F(MainMenuSceneTest, SettingsOpenByThemselvesOnlyOnTheFirstStartUpMenu) {
+  GameSettings::Total100Hand = 0;
+  MainMenuScene* first = startImmediateMenu();
+  EXPECT_TRUE(first->settingsPanel()->isVisible());
+  EXPECT_FALSE(first->menu()->isEnabled());
+  EXPECT_EQ(effectCount(kClick), 1u);
+  first->settingsPanel()->closeButtonCallback();
+  EXPECT_FALSE(first->settingsPanel()->isVisible());
+  EXPECT_TRUE(first->menu()->isEnabled());
+  Director::shared().reset();
+
+  MainMenuScene* fromTable = startStagedMenu();
+  EXPECT_FALSE(fromTable->settingsPanel()->isVisible());
+  EXPECT_TRUE(fromTable->menu()->isEnabled());
+}
+
+TEST_F(MainMenuSceneTest, BackKeySavesAndEndsAlsoDuringTheStagedBuild) {
+  startMenu(Node::kNoTag);
+  stepFrames(1, 0.3);
+  GameSettings::TotalHumanChip = 4242;
+  platform::InputDispatcher::shared().backKey();
+  EXPECT_EQ(store().getString("game_human_total_chip"), "4242");
+  stepFrames(1);
+  EXPECT_TRUE(Director::shared().hasEnded());
+}
+
+TEST_F(MainMenuSceneTest, BackButtonClicksSavesAndEnds) {
+  MainMenuScene* menu = startImmediateMenu();
+  GameSettings::TotalHumanChip = 777;
+  ASSERT_TRUE(platform::testing::tapPicture("mainmenu/btn_back_active.png"));
+  EXPECT_EQ(effectCount(kClick), 1u);
+  EXPECT_EQ(store().getString("game_human_total_chip"), "777");
+  (void)menu;
+  stepFrames(1);
+  EXPECT_TRUE(Director::shared().hasEnded());
+}
+
+TEST_F(MainMenuSceneTest, LanguageSwitchRenewsTheMoreGamesPictures) {
+  MainMenuScene* menu = startImmediateMenu();
+  menu->settingsBtnCallback();
+  menu->settingsPanel()->languageChangeCallback(1);
+  EXPECT_EQ(GameSettings::SelectedLanguage, 1);
+  auto* moreGames = menu->moreGamesButton();
+  EXPECT_EQ(moreGames->normalImage()->pictureName(), "mainmenu/btn_moregame_active_en.png");
+  EXPECT_EQ(moreGames->selectedImage()->pictureName(), "mainmenu/btn_moregame_disable_en.png");
+}
+
+TEST_F(MainMenuSceneTest, ButtonsReachTheHost) {
+  GameSettings::EnableEffects = false;
+  MainMenuScene* menu = startImmediateMenu();
+  menu->moreGameBtnCallback();
+  GameSettings::ShareIndex = 3;
+  menu->shareBtnCallback();
+  EXPECT_TRUE(menu->menu()->isEnabled()) << "sharing at once leaves the buttons usable";
+  const auto calls = platform::HostBridge::shared().calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].name, "OpenDeveloperApps");
+  EXPECT_EQ(calls[1].name, "ShareAppOnFacebook");
+  EXPECT_EQ(effectCount(kClick), 0u) << "effects are off";
+}
+
+}  // namespace
