@@ -7,6 +7,9 @@
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
 #include "menus/LoadingLayer.h"
+#include "menus/MenuScaleItem.h"
+#include "menus/OptionLayer.h"
+#include "menus/UnfinishedScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionProperty.h"
 #include "platform/ActionTiming.h"
@@ -63,7 +66,9 @@ void MainMenuScene::build() {
   if (tag() == kImmediateBuildTag) {
     addBackground();
     addButtonsAndChipDisplay(true);
+    addOptionsPanel();
     addSettingsPanel();
+    addPopups();
     finishBuild();
     return;
   }
@@ -88,6 +93,7 @@ void MainMenuScene::loadResource() {
       advanceStage(35.75f, 0.15f);
       break;
     case 2:
+      addOptionsPanel();
       advanceStage(56.75f, 0.05f);
       break;
     case 3:
@@ -106,6 +112,7 @@ void MainMenuScene::loadResource() {
     case 7:
       // The bar and the next call come first here; the popups are built after them.
       advanceStage(93.75f, 0.05f);
+      addPopups();
       break;
     case 8:
       loadingLayer->UpdateLoadingState(100);
@@ -200,8 +207,9 @@ void MainMenuScene::addButtonsAndChipDisplay(bool immediate) {
                                             titleLift * title->contentSize().height);
   addChild(title, 1);
 
-  auto play = button("mainmenu/button-play.png", "mainmenu/button-play.png",
-                     &MainMenuScene::playButtonCallback);
+  auto play = MenuScaleItem::create("mainmenu/button-play.png",
+                                    [this](MenuItem*) { playButtonCallback(); });
+  play->setScaleFactor(0.25f);
   play->setPosition(visible.width / 2, title->positionY() / 2);
 
   auto menu = platform::Menu::create(
@@ -272,6 +280,14 @@ platform::ClippingNode* MainMenuScene::getClippingBackground(const std::string& 
   return clipping.get();
 }
 
+void MainMenuScene::addOptionsPanel() {
+  RefPtr<OptionLayer> panel = platform::makeRef<OptionLayer>();
+  addChild(panel, kPanelZ);
+  panel->setVisible(false);
+  panel->closeCallback = [this] { optionMenuCloseCallback(); };
+  optionLayer = panel.get();
+}
+
 void MainMenuScene::addSettingsPanel() {
   const Director& director = Director::shared();
   const Size visible = director.visibleSize();
@@ -283,6 +299,16 @@ void MainMenuScene::addSettingsPanel() {
   panel->closeCallback = [this] { onSettingsCloseCallback(); };
   panel->languageChangeEvent = [this] { onLanguageChageCallback(); };
   settingsLayer = panel.get();
+}
+
+void MainMenuScene::addPopups() {
+  RefPtr<UnfinishedScene> unfinished = platform::makeRef<UnfinishedScene>();
+  unfinished->setAnchorPoint({0.5f, 0.5f});
+  addChild(unfinished, kPopupZ);
+  unfinished->closeCallback = [this] { unfinishedSceneCloseCallback(); };
+  unfinished->giveUpCallback = [this] { unfinishedHandGiveUpCallback(); };
+  unfinished->setVisible(false);
+  unfinishedScene = unfinished.get();
 }
 
 void MainMenuScene::finishBuild() {
@@ -315,10 +341,16 @@ void MainMenuScene::playButtonCallback() {
     showUnfinishedScene();
     return;
   }
+  optionLayer->setVisible(true);
+  optionLayer->UpdateBaseOnVisibility();
+  setMenuEnabled(false);
   GameSettings::SelectedGameLevel = 0;
 }
 
-void MainMenuScene::showUnfinishedScene() {}
+void MainMenuScene::showUnfinishedScene() {
+  unfinishedScene->RunInAction();
+  setMenuEnabled(false);
+}
 
 void MainMenuScene::adsBtnCallback() {
   MonetizeHelper::sharedMonetizeHelper()->ShowRewardedVideoAd();
@@ -356,6 +388,11 @@ void MainMenuScene::moreGameBtnCallback() {
 
 // ---- Panels.
 
+void MainMenuScene::optionMenuCloseCallback() {
+  setMenuEnabled(true);
+  optionLayer->setVisible(false);
+}
+
 void MainMenuScene::onSettingsCloseCallback() {
   GameSettings::SaveGame();
   settingsLayer->setVisible(false);
@@ -363,6 +400,8 @@ void MainMenuScene::onSettingsCloseCallback() {
 }
 
 void MainMenuScene::onLanguageChageCallback() {
+  optionLayer->LanguageChange();
+  unfinishedScene->LanguageChange();
   moreGamesItem->setNormalImage(
       WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath("mainmenu/btn_moregame_active")));
   moreGamesItem->setSelectedImage(
@@ -376,5 +415,10 @@ void MainMenuScene::tablesSceneCloseCallback() { setMenuEnabled(true); }
 void MainMenuScene::deckSceneCloseCallback() { setMenuEnabled(true); }
 
 void MainMenuScene::shareSceneCloseCallback() { setMenuEnabled(true); }
+
+void MainMenuScene::unfinishedSceneCloseCallback() {
+  setMenuEnabled(true);
+  unfinishedScene->RunOutAction();
+}
 
 void MainMenuScene::MoreChipCloseCallback() { setMenuEnabled(true); }

@@ -16,6 +16,8 @@
 class ChipLabel;
 class GamePlaySettingsLayer;
 class LoadingLayer;
+class OptionLayer;
+class UnfinishedScene;
 
 namespace platform {
 class ClippingNode;
@@ -60,12 +62,14 @@ class MainMenuScene : public platform::Scene {
   void onBackKeyReleased(platform::KeyCode key);
 
   // ---- Panels.
+  void optionMenuCloseCallback();
   void bladesSceneCloseCallback();
   void tablesSceneCloseCallback();
   void deckSceneCloseCallback();
   void onSettingsCloseCallback();
   void onLanguageChageCallback();
   void shareSceneCloseCallback();
+  void unfinishedSceneCloseCallback();
   void MoreChipCloseCallback();
 
   // ---- Money: every handler that changes the wallet.
@@ -88,6 +92,8 @@ class MainMenuScene : public platform::Scene {
   platform::ClippingNode* chipBackground() const { return chipBackgroundNode; }
   GamePlaySettingsLayer* settingsPanel() const { return settingsLayer; }
   LoadingLayer* loadingOverlay() const { return loadingLayer; }
+  OptionLayer* optionsPanel() const { return optionLayer; }
+  UnfinishedScene* unfinishedPopup() const { return unfinishedScene; }
 
   std::string_view typeName() const override { return "MainMenuScene"; }
 
@@ -99,7 +105,9 @@ class MainMenuScene : public platform::Scene {
   void addBackground();
   void addButtonsAndChipDisplay(bool immediate);
   void addChipDisplay(bool immediate, const platform::Node& back);
+  void addOptionsPanel();
   void addSettingsPanel();
+  void addPopups();
   void finishBuild();
   // One stage's bar, then the next stage after delay seconds.
   void advanceStage(float percent, float delay);
@@ -119,12 +127,14 @@ class MainMenuScene : public platform::Scene {
   int loadStep = 0;
   bool watchAdsAllowed = false;
   ChipLabel* chipLabel = nullptr;
+  OptionLayer* optionLayer = nullptr;
   platform::Menu* buttonMenu = nullptr;
   platform::MenuItemSprite* watchAdsItem = nullptr;
   platform::MenuItemSprite* shareItem = nullptr;
   platform::MenuItemSprite* moreGamesItem = nullptr;
   GamePlaySettingsLayer* settingsLayer = nullptr;
   LoadingLayer* loadingLayer = nullptr;
+  UnfinishedScene* unfinishedScene = nullptr;
   // Rewards wait until the screen that shows them is complete.
   bool buildFinished = false;
   platform::ClippingNode* chipBackgroundNode = nullptr;

@@ -5,6 +5,7 @@
 
 #include "foundation/GameSettings.h"
 #include "menus/MainMenuScene.h"
+#include "menus/UnfinishedScene.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
 #include "widgets/ChipLabel.h"
@@ -62,7 +63,7 @@ void MainMenuScene::unfinishedHandGiveUpCallback() {
   // The give-up amount belongs to the saved hand: without one there is nothing to charge,
   // so a repeated give-up, or a stale amount left beside a cleared save, moves no chips.
   if (store.getBool(kHaveSaveDataKey, false)) {
-    changeChips(BigInt(store.getString(kGiveUpMoneyKey, "0")));
+    changeChips(UnfinishedScene::storedGiveUpMoney());
   }
   store.setBool(kHaveSaveDataKey, false);
   for (const char* key : kSaveDataKeys) store.setString(key, "");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
+#include "menus/LanguageButton.h"
 #include "menus/TableStart.h"
 #include "platform/ActionProperty.h"
 #include "platform/Director.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr std::uint8_t kDimOpacity = 200;
 constexpr double kDimFadeSeconds = 0.25;
+constexpr char kStartActive[] = "options/btn_start_active";
+constexpr char kStartDisable[] = "options/btn_start_disable";
 
 // Picture names of the tiers without the state and language ("_active_vi.png").
 constexpr const char* kTierPictures[OptionLayer::kTierCount] = {
@@ -36,10 +39,6 @@ const BigInt& highRollerWallet() {
 const BigInt& superHighRollerWallet() {
   static const BigInt wallet(100000000);
   return wallet;
-}
-
-std::string languagePicture(const std::string& name) {
-  return GameSettings::GetLanguageFilepath(name);
 }
 
 void setRadio(const std::array<RefPtr<MenuItemToggle>, 3>& toggles, int on) {
@@ -77,7 +76,8 @@ void OptionLayer::build() {
   addChild(background, 0);
   const Size bg = background->contentSize();
 
-  titleSprite_ = WidgetKit::pictureSprite(languagePicture("options/option_title"));
+  titleSprite_ =
+      WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath("options/option_title"));
   const float titleHeight = titleSprite_->contentSize().height;
   titleSprite_->setPosition(centre.x, background->positionY() + bg.height / 2 - titleHeight);
   addChild(titleSprite_, 0);
@@ -89,9 +89,8 @@ void OptionLayer::build() {
   close->setPosition(centre.x + bg.width / 2 - closeSize.width / 2,
                      centre.y + bg.height / 2 - closeSize.height / 2);
 
-  startButton_ = WidgetKit::pictureButton(languagePicture("options/btn_start_active"),
-                                          languagePicture("options/btn_start_disable"),
-                                          [this](MenuItem*) { startButtonCallback(); });
+  startButton_ = LanguageButton::create(kStartActive, kStartDisable,
+                                        [this](MenuItem*) { startButtonCallback(); });
   startButton_->setPosition(centre.x,
                             centre.y - bg.height / 2 + 0.75f * startButton_->contentSize().height);
 
@@ -115,7 +114,8 @@ void OptionLayer::build() {
   betSlider_->setPosition(centre.x, tierMiddle.y - tierSize.height - 0.75f * sliderHeight);
   selectedGameMode_ = kGameMode;
 
-  selectTableSprite_ = WidgetKit::pictureSprite(languagePicture("mainmenu/select_table_text"));
+  selectTableSprite_ =
+      WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath("mainmenu/select_table_text"));
   const float textHeight = selectTableSprite_->contentSize().height;
   selectTableSprite_->setPosition(centre.x,
                                   betSlider_->positionY() - sliderHeight / 2 - textHeight / 2);
@@ -222,12 +222,9 @@ void OptionLayer::closeButtonCallback() { WidgetKit::closePanel(closeCallback); 
 
 void OptionLayer::LanguageChange() {
   if (!titleSprite_) return;
-  titleSprite_->setTexture(languagePicture("options/option_title"));
-  selectTableSprite_->setTexture(languagePicture("mainmenu/select_table_text"));
-  startButton_->setNormalImage(
-      WidgetKit::pictureSprite(languagePicture("options/btn_start_active")));
-  startButton_->setSelectedImage(
-      WidgetKit::pictureSprite(languagePicture("options/btn_start_disable")));
+  titleSprite_->setTexture(GameSettings::GetLanguageFilepath("options/option_title"));
+  selectTableSprite_->setTexture(GameSettings::GetLanguageFilepath("mainmenu/select_table_text"));
+  LanguageButton::reskin(*startButton_, kStartActive, kStartDisable);
   showLanguageTierToggles();
   setRadio(shownTierToggles(), -1);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/GameSettings.h"
+#include "menus/LanguageButton.h"
 #include "menus/TableStart.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionProperty.h"
@@ -24,10 +25,8 @@ namespace {
 
 constexpr char kGiveUpMoneyKey[] = "game_key_give_up_money";
 constexpr float kLabelFit = 0.75f;  // of the give-up button's width
-
-std::string languagePicture(const std::string& name) {
-  return GameSettings::GetLanguageFilepath(name);
-}
+constexpr char kContinueActive[] = "savegame/ms_btn_yescontinue_active";
+constexpr char kContinueDisable[] = "savegame/ms_btn_yescontinue_disable";
 
 }  // namespace
 
@@ -50,14 +49,13 @@ void UnfinishedScene::build() {
   dim->setPosition(0, 0);
   addChild(dim, 0);
 
-  backgroundSprite_ =
-      WidgetKit::pictureSprite(languagePicture("savegame/ms_btn_savegame_background"));
+  backgroundSprite_ = WidgetKit::pictureSprite(
+      GameSettings::GetLanguageFilepath("savegame/ms_btn_savegame_background"));
   backgroundSprite_->setPosition(centerPos_);
   addChild(backgroundSprite_, 0);
 
-  continueButton_ = WidgetKit::pictureButton(languagePicture("savegame/ms_btn_yescontinue_active"),
-                                             languagePicture("savegame/ms_btn_yescontinue_disable"),
-                                             [this](MenuItem*) { continueBtnCallback(); });
+  continueButton_ = LanguageButton::create(kContinueActive, kContinueDisable,
+                                           [this](MenuItem*) { continueBtnCallback(); });
   continueButton_->setPosition(centerPos_.x, centerPos_.y - frame.height / 2 +
                                                  0.75f * continueButton_->contentSize().height);
 
@@ -138,10 +136,8 @@ void UnfinishedScene::closeButtonCallback() {
 
 void UnfinishedScene::LanguageChange() {
   if (!backgroundSprite_) return;
-  backgroundSprite_->setTexture(languagePicture("savegame/ms_btn_savegame_background"));
-  continueButton_->setNormalImage(
-      WidgetKit::pictureSprite(languagePicture("savegame/ms_btn_yescontinue_active")));
-  continueButton_->setSelectedImage(
-      WidgetKit::pictureSprite(languagePicture("savegame/ms_btn_yescontinue_disable")));
+  backgroundSprite_->setTexture(
+      GameSettings::GetLanguageFilepath("savegame/ms_btn_savegame_background"));
+  LanguageButton::reskin(*continueButton_, kContinueActive, kContinueDisable);
   updateGiveUpLabel();
 }

@@ -6,6 +6,9 @@
 
 #include "foundation/GameSettings.h"
 #include "menus/LoadingLayer.h"
+#include "menus/MenuScaleItem.h"
+#include "menus/OptionLayer.h"
+#include "menus/UnfinishedScene.h"
 #include "platform/ClippingNode.h"
 #include "platform/Director.h"
 #include "platform/HostBridge.h"
@@ -26,9 +29,16 @@ using platform::Vec2;
 
 using MainMenuSceneTest = menus_testing::MainMenuFixture;
 
+std::string pictureOf(const Node& item) {
+  if (const auto* scaled = dynamic_cast<const MenuScaleItem*>(&item)) {
+    return scaled->normalImage() ? scaled->normalImage()->pictureName() : std::string();
+  }
+  return item.pictureName();
+}
+
 const MenuItem* itemShowing(const platform::Menu* menu, const std::string& picture) {
   for (const auto& child : menu->children()) {
-    if (child->pictureName() == picture) return static_cast<const MenuItem*>(child.get());
+    if (pictureOf(*child) == picture) return static_cast<const MenuItem*>(child.get());
   }
   return nullptr;
 }
@@ -185,7 +195,8 @@ TEST_F(MainMenuSceneTest, SettingsOpenByThemselvesOnlyOnTheFirstStartUpMenu) {
   MainMenuScene* first = startImmediateMenu();
   EXPECT_TRUE(first->settingsPanel()->isVisible());
   EXPECT_FALSE(first->menu()->isEnabled());
-  EXPECT_EQ(effectCount(kClick), 1u);
+  // The settings button's click; the options panel also clicks as it sets itself up.
+  EXPECT_EQ(platform::AudioEngine::shared().calls().back().path, kClick);
   first->settingsPanel()->closeButtonCallback();
   EXPECT_FALSE(first->settingsPanel()->isVisible());
   EXPECT_TRUE(first->menu()->isEnabled());
@@ -207,12 +218,12 @@ TEST_F(MainMenuSceneTest, BackKeySavesAndEndsAlsoDuringTheStagedBuild) {
 }
 
 TEST_F(MainMenuSceneTest, BackButtonClicksSavesAndEnds) {
-  MainMenuScene* menu = startImmediateMenu();
+  startImmediateMenu();
   GameSettings::TotalHumanChip = 777;
+  const std::size_t clicks = effectCount(kClick);
   ASSERT_TRUE(platform::testing::tapPicture("mainmenu/btn_back_active.png"));
-  EXPECT_EQ(effectCount(kClick), 1u);
+  EXPECT_EQ(effectCount(kClick), clicks + 1);
   EXPECT_EQ(store().getString("game_human_total_chip"), "777");
-  (void)menu;
   stepFrames(1);
   EXPECT_TRUE(Director::shared().hasEnded());
 }
@@ -228,8 +239,9 @@ TEST_F(MainMenuSceneTest, LanguageSwitchRenewsTheMoreGamesPictures) {
 }
 
 TEST_F(MainMenuSceneTest, ButtonsReachTheHost) {
-  GameSettings::EnableEffects = false;
   MainMenuScene* menu = startImmediateMenu();
+  GameSettings::EnableEffects = false;
+  platform::AudioEngine::shared().clearCalls();
   menu->moreGameBtnCallback();
   GameSettings::ShareIndex = 3;
   menu->shareBtnCallback();
@@ -239,6 +251,57 @@ TEST_F(MainMenuSceneTest, ButtonsReachTheHost) {
   EXPECT_EQ(calls[0].name, "OpenDeveloperApps");
   EXPECT_EQ(calls[1].name, "ShareAppOnFacebook");
   EXPECT_EQ(effectCount(kClick), 0u) << "effects are off";
+}
+
+TEST_F(MainMenuSceneTest, PlayOpensTheOptionsPanelWithoutASavedHand) {
+  MainMenuScene* menu = startImmediateMenu();
+  GameSettings::SelectedGameLevel = 2;
+  ASSERT_TRUE(platform::testing::tapPicture("mainmenu/button-play.png"));
+  stepFrames(20);  // the Play button's bounce runs before its callback
+  OptionLayer* options = menu->optionsPanel();
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_FALSE(menu->menu()->isEnabled());
+  EXPECT_EQ(GameSettings::SelectedGameLevel, 0);
+  EXPECT_FALSE(menu->unfinishedPopup()->isVisible());
+
+  options->closeButtonCallback();
+  EXPECT_FALSE(options->isVisible());
+  EXPECT_TRUE(menu->menu()->isEnabled());
+}
+
+TEST_F(MainMenuSceneTest, PlayOffersTheSavedHandAndGivingUpSettlesItBeforeClosing) {
+  GameSettings::TotalHumanChip = 50000;
+  store().setBool("game_key_have_save_data", true);
+  store().setString("game_key_give_up_money", "-20000");
+  MainMenuScene* menu = startImmediateMenu();
+  GameSettings::SelectedGameLevel = 1;
+  menu->playButtonCallback();
+  UnfinishedScene* popup = menu->unfinishedPopup();
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_FALSE(menu->optionsPanel()->isVisible());
+  EXPECT_FALSE(menu->menu()->isEnabled());
+  EXPECT_EQ(GameSettings::SelectedGameLevel, 1) << "the saved hand keeps its level";
+
+  popup->giveupBtnCallback();
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(30000));
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+  EXPECT_TRUE(menu->menu()->isEnabled());
+  stepFrames(12);  // the popup's 0.15 s fade-out
+  EXPECT_FALSE(popup->isVisible());
+
+  menu->playButtonCallback();
+  EXPECT_TRUE(menu->optionsPanel()->isVisible()) << "no saved hand any more";
+}
+
+TEST_F(MainMenuSceneTest, ClosingTheUnfinishedHandPopupKeepsTheSave) {
+  store().setBool("game_key_have_save_data", true);
+  MainMenuScene* menu = startImmediateMenu();
+  menu->playButtonCallback();
+  menu->unfinishedPopup()->closeButtonCallback();
+  EXPECT_TRUE(menu->menu()->isEnabled());
+  stepFrames(12);
+  EXPECT_FALSE(menu->unfinishedPopup()->isVisible());
+  EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
 }
 
 }  // namespace

@@ -48,10 +48,6 @@ class OptionLayerTest : public menus_testing::OptionsTestScene {
     for (const auto& toggle : toggles) result.push_back(toggle->selectedIndex());
     return result;
   }
-  static bool tableIsRunning() {
-    const platform::Scene* running = Director::shared().runningScene();
-    return running && running->typeName() == "GamePlayScene";
-  }
 
   OptionLayer* panel = nullptr;
   std::vector<std::string> journal;

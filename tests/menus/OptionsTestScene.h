@@ -10,6 +10,7 @@
 #include "foundation/BigInt.h"
 #include "foundation/GameSettings.h"
 #include "platform/AudioEngine.h"
+#include "platform/Director.h"
 #include "platform/InputDispatcher.h"
 #include "platform/Node.h"
 #include "tests/widgets/PanelTestScene.h"
@@ -39,6 +40,11 @@ class OptionsTestScene : public widgets_testing::PanelTestScene {
     return node.parent()->convertToWorldSpace(node.position());
   }
   static void tapAt(platform::Vec2 world) { platform::InputDispatcher::shared().tap(world); }
+  // Whether the game table is the running scene (or the one fading in).
+  static bool tableIsRunning() {
+    const platform::Scene* running = platform::Director::shared().runningScene();
+    return running && running->typeName() == "GamePlayScene";
+  }
 
  private:
   struct Saved {

@@ -43,10 +43,6 @@ class UnfinishedSceneTest : public menus_testing::OptionsTestScene {
     return {popup->backgroundSprite(), popup->continueButton(), popup->giveUpButton(),
             popup->closeButton()};
   }
-  static bool tableIsRunning() {
-    const platform::Scene* running = Director::shared().runningScene();
-    return running && running->typeName() == "GamePlayScene";
-  }
 
   UnfinishedScene* popup = nullptr;
   std::vector<std::string> journal;
