@@ -22,8 +22,6 @@ void GamePlayScene::onLuckyWinEvent(int, std::vector<int>) {}
 
 void GamePlayScene::doNewGameReset() {}
 
-bool GamePlayScene::loadSaveGameData() { return false; }
-
 void GamePlayScene::onTouchCallback(const platform::Touch&) {}
 
 bool GamePlayScene::onCutCardCallback(CutSprite*, int) { return false; }
@@ -36,6 +34,8 @@ void GamePlayScene::sortBttonCallback() {}
 
 void GamePlayScene::doHumanOnturnInterface() {}
 
+void GamePlayScene::doHumanFinishTurnInterface() {}
+
 void GamePlayScene::updatePlayPassButton() {}
 
 void GamePlayScene::playpassButtonOneHandControlCallback() {}
@@ -45,10 +45,6 @@ void GamePlayScene::playButtonOnLRChangeCallback() {}
 void GamePlayScene::onFlyCoinAnimEventCallback(int, int, BigInt) {}
 
 void GamePlayScene::onChipUpDownEvent(int, BigInt) {}
-
-void GamePlayScene::saveGameState() {}
-
-void GamePlayScene::startGameFromSaveData() {}
 
 void GamePlayScene::settingsButtonCallback() {}
 
@@ -71,15 +67,3 @@ void GamePlayScene::playerTapEvent(int) {}
 void GamePlayScene::onPlayerAvatarChange(int, int) {}
 
 void GamePlayScene::onLanguageChageCallback() {}
-
-void GamePlayScene::initBombEffect() {}
-
-void GamePlayScene::updateTableCardEffectCallback(std::vector<int>) {}
-
-void GamePlayScene::playerThrowObject(platform::Vec2, platform::Vec2, int) {}
-
-void GamePlayScene::seatAttack(int, int) {}
-
-void GamePlayScene::adsBtnCallback() {}
-
-void GamePlayScene::ActiveDoubleChip() {}
