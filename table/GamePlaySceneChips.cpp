@@ -17,11 +17,6 @@ BigInt magnitude(const BigInt& amount) { return amount < 0 ? -amount : amount; }
 
 }  // namespace
 
-GamePlayPlayer* GamePlayScene::seatPanel(int seat) const {
-  if (seat < 0 || static_cast<std::size_t>(seat) >= seatPanels.size()) return nullptr;
-  return seatPanels[seat].get();
-}
-
 void GamePlayScene::addHumanUnsettled(const BigInt& amount) {
   GameSettings::MissingMoney += amount;
   GameSettings::SaveGame();

@@ -59,6 +59,15 @@ RefPtr<platform::Action> popIn(float to) {
 
 }  // namespace
 
+CutSprite* GamePlayScene::cardView(int card) const {
+  if (card < 0 || static_cast<std::size_t>(card) >= cardViews.size()) return nullptr;
+  return cardViews[card].get();
+}
+
+void GamePlayScene::fadeOutCard(int card) {
+  if (CutSprite* view = cardView(card)) view->runAction(platform::FadeOut::create(kFadeSeconds));
+}
+
 // ---- A new hand.
 
 void GamePlayScene::InitNewGame() {
@@ -120,12 +129,13 @@ void GamePlayScene::dealcardtoPlayerCallback(int seat) {
     view->setOpacity(255);
   }
   for (std::size_t i = 0; i < humanCards.size() && i < humanFanLayout.size(); ++i) {
-    CutSprite& view = *cardViews[humanCards[i]];
-    view.setLocalZOrder(kHumanFanZ + static_cast<int>(i));
-    view.setCardState(FaceDown);
-    view.setVisible(true);
-    view.setPosition(humanFanLayout[i].position);
-    view.setRotation(humanFanLayout[i].angle * kRadiansToDegrees);
+    CutSprite* view = cardView(humanCards[i]);
+    if (!view) continue;
+    view->setLocalZOrder(kHumanFanZ + static_cast<int>(i));
+    view->setCardState(FaceDown);
+    view->setVisible(true);
+    view->setPosition(humanFanLayout[i].position);
+    view->setRotation(humanFanLayout[i].angle * kRadiansToDegrees);
     const int index = static_cast<int>(i);
     runAction(platform::Sequence::create(
         {platform::Delay::create(index * kRevealStepSeconds),
@@ -139,12 +149,13 @@ void GamePlayScene::dealcardtoPlayerCallback(int seat) {
 
 void GamePlayScene::humancardtoFrontCallback(int i) {
   if (i < 0 || static_cast<std::size_t>(i) >= humanCards.size()) return;
-  CutSprite& view = *cardViews[humanCards[i]];
+  CutSprite* view = cardView(humanCards[i]);
+  if (!view) return;
   if (static_cast<std::size_t>(i) + 1 < humanCards.size()) {
-    view.setCardState(FaceUp);
+    view->setCardState(FaceUp);
     return;
   }
-  view.setCardState(Flipping);
+  view->setCardState(Flipping);
   // The double-chip offer of the last hand ends when this one is revealed.
   if (doubleChipButton && doubleChipButton->isVisible()) {
     doubleChipButton->setEnabled(false);
@@ -180,11 +191,12 @@ void GamePlayScene::updateHumanCardsInterface(bool reload) {
   }
   humanFanLayout = humanFanSlots(static_cast<int>(humanCards.size()));
   for (std::size_t j = 0; j < humanCards.size() && j < humanFanLayout.size(); ++j) {
-    CutSprite& view = *cardViews[humanCards[j]];
-    view.stopAllActions();
-    view.setLocalZOrder(kHumanFanZ + static_cast<int>(j));
-    view.runAction(platform::MoveTo::create(kFanSeconds, humanFanLayout[j].position));
-    view.runAction(
+    CutSprite* view = cardView(humanCards[j]);
+    if (!view) continue;
+    view->stopAllActions();
+    view->setLocalZOrder(kHumanFanZ + static_cast<int>(j));
+    view->runAction(platform::MoveTo::create(kFanSeconds, humanFanLayout[j].position));
+    view->runAction(
         platform::RotateTo::create(kFanSeconds, humanFanLayout[j].angle * kRadiansToDegrees));
   }
 }
@@ -229,8 +241,7 @@ void GamePlayScene::DoInterfaceMoveCard(int seat, std::vector<int> cards) {
   const Vec2 start = computer ? seatPanels[seat]->position() : Vec2{};
   const float startScale = computer ? seatPanels[seat]->getCardScaleFactor() : 1.0f;
 
-  for (int card : previousTableCards)
-    cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
+  for (int card : previousTableCards) fadeOutCard(card);
   previousTableCards.clear();
 
   const float cw = cardSize.width;
@@ -242,13 +253,13 @@ void GamePlayScene::DoInterfaceMoveCard(int seat, std::vector<int> cards) {
         {centre.x, centre.y + 0.3f * ch}, 0.45f * cw, innerTableSize.width - 0.6f * cw,
         static_cast<int>(previousTableCards.size()));
     for (std::size_t i = 0; i < previousTableCards.size() && i < slots.size(); ++i) {
-      CutSprite& view = *cardViews[previousTableCards[i]];
-      if (view.IsDoClipped()) continue;  // a cut card stays where the blade left it
-      view.stopAllActions();
-      view.runAction(platform::MoveTo::create(cardMoveTime, slots[i].position));
-      view.runAction(platform::ScaleTo::create(cardMoveTime, kPreviousPlayScale));
-      view.TintToDisable(cardMoveTime);
-      view.setLocalZOrder(kPreviousPlayZ + static_cast<int>(i));
+      CutSprite* view = cardView(previousTableCards[i]);
+      if (!view || view->IsDoClipped()) continue;  // a cut card stays where the blade left it
+      view->stopAllActions();
+      view->runAction(platform::MoveTo::create(cardMoveTime, slots[i].position));
+      view->runAction(platform::ScaleTo::create(cardMoveTime, kPreviousPlayScale));
+      view->TintToDisable(cardMoveTime);
+      view->setLocalZOrder(kPreviousPlayZ + static_cast<int>(i));
     }
   }
   tableCards = cards;
@@ -257,21 +268,22 @@ void GamePlayScene::DoInterfaceMoveCard(int seat, std::vector<int> cards) {
   const std::vector<PositonAndAngle> slots = GameHelper::getLinePosAngle(
       {centre.x, centre.y - 0.12f * ch}, 0.6f * cw, innerTableSize.width - 0.8f * cw, n);
   for (int i = 0; i < n && i < static_cast<int>(slots.size()); ++i) {
-    CutSprite& view = *cardViews[cards[i]];
+    CutSprite* view = cardView(cards[i]);
+    if (!view) continue;
     // A running move (the lift of a selected card, say) must not fight the flight.
-    view.stopAllActions();
+    view->stopAllActions();
     if (computer) {
-      view.setPosition(start);
-      view.setOpacity(0);
-      view.runAction(platform::FadeIn::create(cardMoveTime));
+      view->setPosition(start);
+      view->setOpacity(0);
+      view->runAction(platform::FadeIn::create(cardMoveTime));
     }
-    view.setVisible(true);
-    view.setCardState(FaceUp);
-    view.setScale(startScale);
-    view.runAction(platform::JumpTo::create(cardMoveTime, slots[i].position, 0.5 * ch, 1));
-    view.runAction(platform::RotateBy::create(cardMoveTime, slots[i].angle * kRadiansToDegrees));
-    view.runAction(platform::ScaleTo::create(cardMoveTime, kLatestPlayScale));
-    view.setLocalZOrder(kLatestPlayZ - (n - 1 - i));
+    view->setVisible(true);
+    view->setCardState(FaceUp);
+    view->setScale(startScale);
+    view->runAction(platform::JumpTo::create(cardMoveTime, slots[i].position, 0.5 * ch, 1));
+    view->runAction(platform::RotateBy::create(cardMoveTime, slots[i].angle * kRadiansToDegrees));
+    view->runAction(platform::ScaleTo::create(cardMoveTime, kLatestPlayScale));
+    view->setLocalZOrder(kLatestPlayZ - (n - 1 - i));
   }
 }
 
@@ -310,9 +322,8 @@ void GamePlayScene::doHumanOnNewTurnInterface() {
 }
 
 void GamePlayScene::doCleanTable() {
-  for (int card : previousTableCards)
-    cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
-  for (int card : tableCards) cardViews[card]->runAction(platform::FadeOut::create(kFadeSeconds));
+  for (int card : previousTableCards) fadeOutCard(card);
+  for (int card : tableCards) fadeOutCard(card);
   previousTableCards.clear();
   tableCards.clear();
 }

@@ -55,11 +55,6 @@ bool seated(const Player& player) { return player.playerState != PlayerState::No
 
 }  // namespace
 
-CutSprite* GamePlayScene::cardView(int card) const {
-  if (card < 0 || static_cast<std::size_t>(card) >= cardViews.size()) return nullptr;
-  return cardViews[card].get();
-}
-
 // ---- Placements and frozen seats.
 
 void GamePlayScene::onWinEvent(int) {}

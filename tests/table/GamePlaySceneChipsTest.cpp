@@ -33,8 +33,8 @@ TEST_F(GamePlaySceneChipsThreaded, TheHumanPaidByAnotherSeatIsCreditedWhenTheFir
     SCOPED_TRACE(c.name);
     GameSettings::DoubleChipCount = c.doubleChipCount;
     const BigInt wallet = GameSettings::TotalHumanChip;
-    const BigInt payer = chipsOf(2);
     scene->onBombScoreEvent(BombScore{0, 2, 2});
+    const BigInt payer = chipsOf(2);  // after the answer it may have bought
     EXPECT_EQ(GameSettings::MissingMoney, BigInt(2000));
 
     stepSeconds(kChipsClose);
@@ -68,8 +68,8 @@ TEST_F(GamePlaySceneChipsThreaded, TheHumanPayingIsDebitedOnceWithoutABonusFligh
 TEST_F(GamePlaySceneChipsThreaded, ChipsEndedEarlySettleTheirOwnSeatsOnceWithoutCoins) {
   GameSettings::DoubleChipCount = 0;  // an early end gets no bonus
   const BigInt wallet = GameSettings::TotalHumanChip;
-  const BigInt payer = chipsOf(3);
   scene->onBombScoreEvent(BombScore{0, 2, 3});
+  const BigInt payer = chipsOf(3);
   stepSeconds(1.0);
   scene->endRunningResultChips();
   stepSeconds(1.5);  // the chips fly to their counters in 1 s

@@ -114,16 +114,16 @@ TEST_F(GamePlaySceneHandEndThreaded, AHumanBrokeAtTheResetLeavesForTheMainMenuWi
   GameSettings::TotalHumanChip = 3000;
   playHand(humanFrozen());
   scene->gameState.realGameMove({8});
-  stepSeconds(20.0);
+  for (int i = 0; i < 250 && !scene->leaving; ++i) stepSeconds(0.1);
   EXPECT_TRUE(scene->leaving);
   EXPECT_TRUE(scene->tableLeft);
-  GameSettings::LoadGame();
   EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(0));
   EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  EXPECT_EQ(store().getString("game_human_total_chip"), "0");
   stepSeconds(0.5);
   auto* menu = dynamic_cast<MainMenuScene*>(platform::Director::shared().runningScene());
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->tag(), GamePlayScene::kBrokeMenuTag);
+  EXPECT_EQ(menu->tag(), MainMenuScene::kBrokeTag);
 }
 
 TEST_F(GamePlaySceneHandEndThreaded, TheJackpotTakesItsShareOfABombTruncated) {
@@ -165,6 +165,29 @@ TEST_F(GamePlaySceneHandEndThreaded, TheHumansInstantWinEmptiesTheJackpotIntoThe
   EXPECT_EQ(jackpotNow(), BigInt(0));
   stepSeconds(8.0);
   EXPECT_EQ(GameSettings::DoubleChipCount, 0);  // the reset: the next hand is the doubled one
+  scene->tablePhase = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever repeats, the human's money (wallet plus MissingMoney) only moves by the hand's
+// result, and the reset between hands brings the wallet itself to it.
+TEST_F(GamePlaySceneHandEndThreaded, RepeatedReportsOfAResultMoveNoMoneyTwice) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  playHand(humanGoesOutWith({0}));
+  scene->selectedCards = {0};
+  scene->playCardButonCallback();
+  ASSERT_TRUE(scene->gameState.isGameEnd());
+  scene->onHandFinished();  // the hand's end reported a second time
+  EXPECT_EQ(humanMoney(), wallet + BigInt(15000));
+  stepSeconds(6.0);
+  scene->onFlyCoinHitTargetEventCallback(0, BigInt(5000));  // a coin flight reporting twice
+  EXPECT_EQ(humanMoney(), wallet + BigInt(15000));
+  stepSeconds(6.0);  // past the reset
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(15000));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
   scene->tablePhase = 0;
 }
 
