@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameUtils.h"
 #include "platform/ActionInstant.h"
@@ -16,7 +15,6 @@
 #include "platform/FrameAnimation.h"
 #include "platform/Menu.h"
 #include "platform/ParticleExplosion.h"
-#include "platform/RandomEngine.h"
 #include "widgets/WidgetKit.h"
 
 using platform::CallBack;
@@ -32,7 +30,7 @@ constexpr double kFrameDelay = 1.0 / 15.0;
 
 constexpr double kShakeDuration = 1;
 constexpr double kShakeFrequency = 1;
-constexpr double kShakeAmplitude = 1;
+constexpr float kShakeAmplitude = 1;
 constexpr char kShakeKey[] = "Shake";
 
 // The longest countdown the label prints; a larger value (a damaged store) shows as this
@@ -41,13 +39,6 @@ constexpr float kLongestShownSeconds = 1e8f;
 
 RefPtr<Ease> bounceTo(double scale) {
   return Ease::backInOut(platform::ScaleTo::create(0.15, scale));
-}
-
-// 1 in the first half of a shake, falling linearly to 0 in the second.
-double shakeDamping(double progress) {
-  const double d = 2 * progress - 1;
-  if (d < 0) return 1;
-  return d < 1 ? 1 - d : 0;
 }
 
 }  // namespace
@@ -245,13 +236,8 @@ void BonusChest::startShake(platform::Node* target, double& elapsed) {
   schedule(
       [this, target, origin, &elapsed](float dt) {
         elapsed += dt;
-        const double progress = elapsed / kShakeDuration;
-        const double r = platform::RandomEngine::shared().uniformReal(-1000.0, 1000.0);
-        const double strength = shakeDamping(progress) * kShakeAmplitude;
-        const int n = static_cast<int>(progress * kShakeFrequency + r);
-        target->setPosition(
-            origin.x + static_cast<float>((2 * GameHelper::noise(n, 0) - 1) * strength),
-            origin.y + static_cast<float>((2 * GameHelper::noise(0, n) - 1) * strength));
+        target->setPosition(origin + WidgetKit::noiseShakeOffset(elapsed / kShakeDuration,
+                                                                 kShakeFrequency, kShakeAmplitude));
         if (elapsed >= kShakeDuration - platform::Action::kTimeTolerance) {
           elapsed = 0;
           target->setPosition(origin);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/GameSettings.h"
+#include "menus/LanguageButton.h"
 #include "platform/ActionProperty.h"
 #include "platform/ActionTiming.h"
 #include "platform/Director.h"
@@ -55,9 +56,8 @@ void ScrollMoveItem::build() {
   const float toggleHeight = checkToggle_->contentSize().height;
   checkToggle_->setPosition(0, 0.5f * toggleHeight - 0.4f * itemSize.height);
 
-  unlockButton_ = WidgetKit::pictureButton(GameSettings::GetLanguageFilepath(kUnlockActive),
-                                           GameSettings::GetLanguageFilepath(kUnlockDisable),
-                                           [this](MenuItem*) { BuyItemButtonCallback(); });
+  unlockButton_ = LanguageButton::create(kUnlockActive, kUnlockDisable,
+                                         [this](MenuItem*) { BuyItemButtonCallback(); });
   unlockButton_->setPosition(0, checkToggle_->positionY() + 0.75f * toggleHeight +
                                     0.5f * unlockButton_->contentSize().height);
 
@@ -162,8 +162,5 @@ void ScrollMoveItem::RunMissFadeInOutAction(RefPtr<platform::Action> action) {
 
 void ScrollMoveItem::LanguageChange() {
   if (!unlockButton_) return;
-  unlockButton_->setNormalImage(
-      WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath(kUnlockActive)));
-  unlockButton_->setSelectedImage(
-      WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath(kUnlockDisable)));
+  LanguageButton::reskin(*unlockButton_, kUnlockActive, kUnlockDisable);
 }

@@ -16,6 +16,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/DrawNode.h"
 #include "platform/RandomEngine.h"
+#include "widgets/WidgetKit.h"
 
 using platform::Rect;
 using platform::RefPtr;
@@ -236,13 +237,8 @@ void CutSprite::shakeStep(float dt) {
     return;
   }
   shakeElapsed += dt;
-  const double progress = shakeElapsed / kShakeDuration;
-  const double damping = progress < 0.5 ? 1.0 : progress < 1.0 ? 1.0 - (2 * progress - 1) : 0.0;
-  const double u = platform::RandomEngine::shared().uniformReal();
-  const int n = static_cast<int>(kShakeFrequency * progress + u * 2000 - 1000);
-  const float strength = kShakeAmplitude * static_cast<float>(damping);
-  setPosition(shakeStart +
-              strength * Vec2(2 * GameHelper::noise(n, 0) - 1, 2 * GameHelper::noise(0, n) - 1));
+  setPosition(shakeStart + WidgetKit::noiseShakeOffset(shakeElapsed / kShakeDuration,
+                                                       kShakeFrequency, kShakeAmplitude));
   if (shakeElapsed >= kShakeDuration) {
     shakeElapsed = 0;
     unschedule("Shake");

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
+#include "platform/RandomEngine.h"
 #include "platform/Sprite.h"
 
 namespace WidgetKit {
@@ -21,6 +23,15 @@ void playEffect(std::string_view path) {
 }
 
 void playButtonClick() { playEffect("Sounds/button_click.wav"); }
+
+platform::Vec2 noiseShakeOffset(double progress, double frequency, float amplitude) {
+  const double damping = progress < 0.5 ? 1.0 : progress < 1.0 ? 1.0 - (2 * progress - 1) : 0.0;
+  const double u = platform::RandomEngine::shared().uniformReal();
+  const int n = static_cast<int>(frequency * progress + u * 2000 - 1000);
+  const float strength = amplitude * static_cast<float>(damping);
+  return strength *
+         platform::Vec2(2 * GameHelper::noise(n, 0) - 1, 2 * GameHelper::noise(0, n) - 1);
+}
 
 RefPtr<platform::Sprite> pictureSprite(std::string_view file) {
   RefPtr<platform::Sprite> sprite = platform::Sprite::create(file);

@@ -24,6 +24,11 @@ void playEffect(std::string_view path);
 // "Sounds/button_click.wav", the same way.
 void playButtonClick();
 
+// The offset of a damped noise shake at progress = elapsed / duration: full amplitude in the
+// first half, fading linearly to 0 in the second, in a direction picked by GameHelper::noise at
+// progress x frequency plus one draw of the shared random engine in [-1000, 1000).
+platform::Vec2 noiseShakeOffset(double progress, double frequency, float amplitude);
+
 // A sprite of a picture file, or of a sprite frame; an unknown picture (logged) gives an
 // empty sprite, so a missing asset leaves a gap instead of breaking the layout.
 platform::RefPtr<platform::Sprite> pictureSprite(std::string_view file);
