@@ -5,6 +5,8 @@
 
 #include "foundation/GameSettings.h"
 #include "menus/LanguageButton.h"
+#include "platform/ActionInstant.h"
+#include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
 #include "platform/ActionTiming.h"
 #include "platform/Director.h"
@@ -26,6 +28,7 @@ constexpr char kPriceFont[] = "fonts/times.ttf";
 constexpr float kPriceFontSize = 28;
 
 const Color3B kWhite{255, 255, 255};
+constexpr double kSlideSeconds = 0.25;
 
 // Tint to colour, hold, tint back to white: 0.75 s in all.
 RefPtr<platform::Action> flash(Color3B colour) {
@@ -163,4 +166,30 @@ void ScrollMoveItem::RunMissFadeInOutAction(RefPtr<platform::Action> action) {
 void ScrollMoveItem::LanguageChange() {
   if (!unlockButton_) return;
   LanguageButton::reskin(*unlockButton_, kUnlockActive, kUnlockDisable);
+}
+
+void ScrollMoveItem::slideOut(float dx) {
+  stopAllActions();
+  runAction(platform::Sequence::create({
+      platform::Spawn::create({
+          platform::MoveBy::create(kSlideSeconds, {dx, 0}),
+          platform::FadeOut::create(kSlideSeconds),
+          platform::ScaleTo::create(kSlideSeconds, 0.5),
+      }),
+      platform::Hide::create(),
+  }));
+  RunMissFadeInOutAction(platform::FadeOut::create(kSlideSeconds));
+}
+
+void ScrollMoveItem::slideIn(float x, float dx) {
+  stopAllActions();
+  setPositionX(x - dx);
+  setVisible(true);
+  setOpacity(0);
+  setScale(1);
+  runAction(platform::Spawn::create({
+      platform::MoveBy::create(kSlideSeconds, {dx, 0}),
+      platform::FadeIn::create(kSlideSeconds),
+  }));
+  RunMissFadeInOutAction(platform::FadeIn::create(kSlideSeconds));
 }

@@ -49,6 +49,14 @@ class ScrollMoveItem : public platform::Node {
   // Reloads the unlock button's pictures for GameSettings::SelectedLanguage.
   void LanguageChange();
 
+  // The two halves of a carousel step, 0.25 s each, check marks included. The outgoing page
+  // moves by dx while it fades out and shrinks to half size, then hides, so its buttons take
+  // no unseen taps; the incoming page shows at x - dx and moves by dx while it fades in. Both
+  // drop the page's running slide first: moves add up, so a quick step back would otherwise
+  // leave the page off its place.
+  void slideOut(float dx);
+  void slideIn(float x, float dx);
+
   // The unlock button: buys the item when the wallet holds its price.
   void BuyItemButtonCallback();
   // The check toggle, which has already switched its index when this runs.

@@ -6,10 +6,6 @@
 #include <utility>
 
 #include "foundation/GameSettings.h"
-#include "platform/ActionInstant.h"
-#include "platform/ActionMove.h"
-#include "platform/ActionProperty.h"
-#include "platform/ActionTiming.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
 #include "platform/Menu.h"
@@ -22,7 +18,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr double kSlideSeconds = 0.25;
 constexpr char kMoveActive[] = "bladesscene/btn_move_active.png";
 constexpr char kMoveDisable[] = "bladesscene/btn_move_disable.png";
 
@@ -122,33 +117,10 @@ void ShopPanel::moveLeftSelectItemCallback() {
 
 void ShopPanel::slide(int direction) {
   ScrollMoveItem* outgoing = shopItems_[static_cast<std::size_t>(currentIndex_)];
-  const float width = outgoing->contentSize().width;
-  const Vec2 step(static_cast<float>(direction) * width, 0);
-  // A step taken while the last one still slides: the moves add up, so the pages start
-  // from a clean slate. The outgoing page is hidden once faded, so its buttons cannot be
-  // tapped unseen.
-  outgoing->stopAllActions();
-  outgoing->runAction(platform::Sequence::create({
-      platform::Spawn::create({
-          platform::MoveBy::create(kSlideSeconds, step),
-          platform::FadeOut::create(kSlideSeconds),
-          platform::ScaleTo::create(kSlideSeconds, 0.5),
-      }),
-      platform::Hide::create(),
-  }));
-  outgoing->RunMissFadeInOutAction(platform::FadeOut::create(kSlideSeconds));
-
+  const float dx = static_cast<float>(direction) * outgoing->contentSize().width;
+  outgoing->slideOut(dx);
   currentIndex_ -= direction;
-
-  ScrollMoveItem* incoming = shopItems_[static_cast<std::size_t>(currentIndex_)];
-  incoming->stopAllActions();
-  incoming->setPositionX(centerPos_.x - step.x);
-  incoming->setVisible(true);
-  incoming->setOpacity(0);
-  incoming->setScale(1);
-  incoming->runAction(platform::MoveBy::create(kSlideSeconds, step));
-  incoming->runAction(platform::FadeIn::create(kSlideSeconds));
-  incoming->RunMissFadeInOutAction(platform::FadeIn::create(kSlideSeconds));
+  shopItems_[static_cast<std::size_t>(currentIndex_)]->slideIn(centerPos_.x, dx);
   updateMoveButtons();
 }
 

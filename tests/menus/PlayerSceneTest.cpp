@@ -418,4 +418,21 @@ TEST_F(PlayerSceneTest, TheLanguageChangeReloadsTheTitleAndTheLabel) {
   EXPECT_EQ(panel->getEnterNameSprite()->pictureName(), "players/txt_enter_player_name_en.png");
 }
 
+TEST_F(PlayerSceneTest, AClosedPanelTakesNoTouches) {
+  PlayerScene* panel = addPanel();
+  panel->SetWhoPlayer(1);
+  panel->closeButtonCallback();
+  const int before = clicks();
+  journal.clear();
+  for (const Node* node :
+       std::vector<const Node*>{panel->getPlayerNameTextField(), panel->getGrenadeButton(),
+                                panel->getMoveRightButton(), shownItem(*panel).checkToggle()}) {
+    tapNode(node);
+  }
+  EXPECT_FALSE(panel->getPlayerNameTextField()->isAttached());
+  EXPECT_EQ(clicks(), before);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(panel->getCurrentIndex(), 1);
+}
+
 }  // namespace
