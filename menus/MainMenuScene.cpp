@@ -6,9 +6,13 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "menus/BladeScene.h"
+#include "menus/BonusChest.h"
+#include "menus/DeckScene.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuScaleItem.h"
 #include "menus/OptionLayer.h"
+#include "menus/TableScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionProperty.h"
@@ -67,6 +71,10 @@ void MainMenuScene::build() {
     addBackground();
     addButtonsAndChipDisplay(true);
     addOptionsPanel();
+    addBladeShop();
+    addTableShop();
+    addDeckShop();
+    addBonusChest();
     addSettingsPanel();
     addPopups();
     finishBuild();
@@ -94,15 +102,19 @@ void MainMenuScene::loadResource() {
       break;
     case 2:
       addOptionsPanel();
+      addBladeShop();
       advanceStage(56.75f, 0.05f);
       break;
     case 3:
+      addTableShop();
       advanceStage(66.75f, 0.05f);
       break;
     case 4:
+      addDeckShop();
       advanceStage(73.75f, 0.1f);
       break;
     case 5:
+      addBonusChest();
       advanceStage(78.75f, 0.05f);
       break;
     case 6:
@@ -288,6 +300,51 @@ void MainMenuScene::addOptionsPanel() {
   optionLayer = panel.get();
 }
 
+namespace {
+
+// Adds a shop hidden at the panels' z and binds it; the shop hides itself on close.
+template <typename Shop>
+Shop* addShop(platform::Node& scene, std::function<void()> onClose,
+              std::function<void(int, BigInt)> onUnlock) {
+  RefPtr<Shop> shop = platform::makeRef<Shop>();
+  scene.addChild(shop, kPanelZ);
+  shop->setVisible(false);
+  shop->closeCallback = std::move(onClose);
+  shop->unlockCallback = std::move(onUnlock);
+  return shop.get();
+}
+
+}  // namespace
+
+void MainMenuScene::addBladeShop() {
+  bladeScene = addShop<BladeScene>(
+      *this, [this] { bladesSceneCloseCallback(); },
+      [this](int index, BigInt amount) { onBladeUnlockCallback(index, std::move(amount)); });
+}
+
+void MainMenuScene::addTableShop() {
+  tableScene = addShop<TableScene>(
+      *this, [this] { tablesSceneCloseCallback(); },
+      [this](int index, BigInt amount) { onTableUnlockCallback(index, std::move(amount)); });
+}
+
+void MainMenuScene::addDeckShop() {
+  deckScene = addShop<DeckScene>(
+      *this, [this] { deckSceneCloseCallback(); },
+      [this](int index, BigInt amount) { onDeckUnlockCallback(index, std::move(amount)); });
+}
+
+void MainMenuScene::addBonusChest() {
+  RefPtr<BonusChest> chest = platform::makeRef<BonusChest>();
+  addChild(chest, kChestZ);
+  // The watch-ads picture is measured only, so the chest sits on the bottom row.
+  chest->setPosition(chest->contentSize().width / 2,
+                     pictureSize("mainmenu/btn_watch_ads_active.png").height / 2);
+  chest->chestOpenEventCallback = [this](platform::Ref* sender, BigInt reward) {
+    onChestOpenEvent(sender, std::move(reward));
+  };
+}
+
 void MainMenuScene::addSettingsPanel() {
   const Director& director = Director::shared();
   const Size visible = director.visibleSize();
@@ -365,11 +422,22 @@ void MainMenuScene::settingsBtnCallback() {
   setMenuEnabled(false);
 }
 
-void MainMenuScene::tableShopBtnCallback() { WidgetKit::playButtonClick(); }
+void MainMenuScene::tableShopBtnCallback() {
+  WidgetKit::playButtonClick();
+  tableScene->setVisible(true);
+  setMenuEnabled(false);
+}
 
-void MainMenuScene::bladeShopBtnCallback() { WidgetKit::playButtonClick(); }
+void MainMenuScene::bladeShopBtnCallback() {
+  WidgetKit::playButtonClick();
+  bladeScene->setVisible(true);
+  setMenuEnabled(false);
+}
 
-void MainMenuScene::emailBtnCallback() {}
+void MainMenuScene::emailBtnCallback() {
+  deckScene->setVisible(true);
+  setMenuEnabled(false);
+}
 
 void MainMenuScene::rateBtnCallback() { WidgetKit::playButtonClick(); }
 
@@ -401,6 +469,9 @@ void MainMenuScene::onSettingsCloseCallback() {
 
 void MainMenuScene::onLanguageChageCallback() {
   optionLayer->LanguageChange();
+  bladeScene->LanguageChange();
+  tableScene->LanguageChange();
+  deckScene->LanguageChange();
   unfinishedScene->LanguageChange();
   moreGamesItem->setNormalImage(
       WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath("mainmenu/btn_moregame_active")));

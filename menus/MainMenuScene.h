@@ -13,10 +13,13 @@
 #include "platform/MenuItemSprite.h"
 #include "platform/Scene.h"
 
+class BladeScene;
 class ChipLabel;
+class DeckScene;
 class GamePlaySettingsLayer;
 class LoadingLayer;
 class OptionLayer;
+class TableScene;
 class UnfinishedScene;
 
 namespace platform {
@@ -93,6 +96,9 @@ class MainMenuScene : public platform::Scene {
   GamePlaySettingsLayer* settingsPanel() const { return settingsLayer; }
   LoadingLayer* loadingOverlay() const { return loadingLayer; }
   OptionLayer* optionsPanel() const { return optionLayer; }
+  BladeScene* bladeShop() const { return bladeScene; }
+  TableScene* tableShop() const { return tableScene; }
+  DeckScene* deckShop() const { return deckScene; }
   UnfinishedScene* unfinishedPopup() const { return unfinishedScene; }
 
   std::string_view typeName() const override { return "MainMenuScene"; }
@@ -106,6 +112,10 @@ class MainMenuScene : public platform::Scene {
   void addButtonsAndChipDisplay(bool immediate);
   void addChipDisplay(bool immediate, const platform::Node& back);
   void addOptionsPanel();
+  void addBladeShop();
+  void addTableShop();
+  void addDeckShop();
+  void addBonusChest();
   void addSettingsPanel();
   void addPopups();
   void finishBuild();
@@ -128,6 +138,9 @@ class MainMenuScene : public platform::Scene {
   bool watchAdsAllowed = false;
   ChipLabel* chipLabel = nullptr;
   OptionLayer* optionLayer = nullptr;
+  BladeScene* bladeScene = nullptr;
+  TableScene* tableScene = nullptr;
+  DeckScene* deckScene = nullptr;
   platform::Menu* buttonMenu = nullptr;
   platform::MenuItemSprite* watchAdsItem = nullptr;
   platform::MenuItemSprite* shareItem = nullptr;

@@ -51,8 +51,6 @@ class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
   static constexpr int kResumeTag = 1004;
-  // The tag of a main menu reached because the human left the table broke.
-  static constexpr int kBrokeMenuTag = 1001;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -62,7 +60,7 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged kBrokeMenuTag when broke).
+  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();
