@@ -1,0 +1,118 @@
+// The Play button's two ways to the table, through the main menu as the user taps it: the
+// unfinished-hand popup when a hand is saved, the options panel otherwise.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/GameSettings.h"
+#include "menus/MainMenuScene.h"
+#include "menus/OptionLayer.h"
+#include "menus/UnfinishedScene.h"
+#include "platform/Director.h"
+#include "platform/InputDispatcher.h"
+#include "tests/menus/MainMenuFixture.h"
+#include "tests/support/SceneProbe.h"
+
+namespace {
+
+using platform::Vec2;
+
+constexpr char kPlay[] = "mainmenu/button-play.png";
+constexpr char kGiveUp[] = "savegame/ms_btn_nogiveup_active.png";
+
+class PlayFlowTest : public menus_testing::MainMenuFixture {
+ protected:
+  void saveHand(const char* giveUpMoney) {
+    store().setBool("game_key_have_save_data", true);
+    for (int i = 1; i <= 5; ++i) store().setString("game_key_save_data_" + std::to_string(i), "x");
+    store().setString("game_key_give_up_money", giveUpMoney);
+  }
+  // Taps Play and lets its bounce and the popup's or panel's opening run.
+  void pressPlay() {
+    ASSERT_TRUE(platform::testing::tapPicture(kPlay));
+    stepFrames(40, kFrame);
+  }
+  static bool tableIsRunning() {
+    const platform::Scene* running = platform::Director::shared().runningScene();
+    return running && running->typeName() == "GamePlayScene";
+  }
+};
+
+TEST_F(PlayFlowTest, GivingUpMovesExactlyTheShownAmountOnceHoweverOftenItIsTapped) {
+  struct Case {
+    const char* what;
+    const char* stored;
+    const char* label;
+    int walletAfter;
+  };
+  const Case cases[] = {
+      {"26 points lost at a bet of 1000", "-26000", "Xử tôi thua!(-26.000$)", 74000},
+      {"nothing at stake", "0", "Xử tôi thua!(0$)", 100000},
+      {"a gain in a damaged store pays nothing", "26000", "Xử tôi thua!(0$)", 100000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSettings::TotalHumanChip = 100000;
+    saveHand(c.stored);
+    MainMenuScene* menu = startImmediateMenu();
+    stepFrames(1, kFrame);
+    pressPlay();
+    UnfinishedScene* popup = menu->unfinishedPopup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_FALSE(menu->menu()->isEnabled());
+    EXPECT_EQ(popup->giveUpLabel()->string(), c.label);
+
+    const Vec2 giveUp = *platform::testing::centreOfPicture(kGiveUp);
+    platform::InputDispatcher::shared().tap(giveUp);
+    platform::InputDispatcher::shared().tap(giveUp);
+    stepFrames(3, kFrame);
+    platform::InputDispatcher::shared().tap(giveUp);
+    stepFrames(120, kFrame);
+    EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(c.walletAfter));
+    EXPECT_EQ(BigInt(store().getString("game_human_total_chip")), BigInt(c.walletAfter));
+    EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(menu->menu()->isEnabled());
+
+    // With the hand gone, Play offers the options panel.
+    pressPlay();
+    EXPECT_TRUE(menu->optionsPanel()->isVisible());
+    EXPECT_FALSE(popup->isVisible());
+  }
+}
+
+TEST_F(PlayFlowTest, ContinueReplacesTheMenuByTheTable) {
+  saveHand("-26000");
+  startImmediateMenu();
+  stepFrames(1, kFrame);
+  pressPlay();
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  ASSERT_TRUE(platform::testing::tapPicture("savegame/ms_btn_yescontinue_active_vi.png"));
+  stepFrames(1, kFrame);
+  EXPECT_TRUE(tableIsRunning());
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet);
+}
+
+TEST_F(PlayFlowTest, OptionsPanelStartsANewTableWhenTheWalletHoldsTenBets) {
+  GameSettings::TotalHumanChip = 100000;
+  MainMenuScene* menu = startImmediateMenu();
+  stepFrames(1, kFrame);
+  pressPlay();
+  OptionLayer* panel = menu->optionsPanel();
+  ASSERT_TRUE(panel->isVisible());
+  // Four bets are within 100000 / 10 (the stored mode is 0); 10 of 10K fit, so 5K.
+  EXPECT_EQ(GameSettings::SelectedBetLimit, BigInt(5000));
+
+  ASSERT_TRUE(platform::testing::tapPicture("options/btn_close_active.png"));
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(menu->menu()->isEnabled());
+
+  pressPlay();
+  ASSERT_TRUE(platform::testing::tapPicture("options/btn_start_active_vi.png"));
+  stepFrames(1, kFrame);
+  EXPECT_TRUE(tableIsRunning());
+  EXPECT_EQ(GameSettings::FavoriteGameMode, 2);
+}
+
+}  // namespace
