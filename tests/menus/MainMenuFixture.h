@@ -70,6 +70,12 @@ class MainMenuFixture : public platform::testing::PlatformTest {
     for (int i = 0; i < 240 && !menu->isBuildFinished(); ++i) stepFrames(1, kFrame);
     ASSERT_TRUE(menu->isBuildFinished());
   }
+  // A saved unfinished hand whose give-up costs (or, damaged, pays) the stored amount.
+  void saveHand(const char* giveUpMoney) {
+    store().setBool("game_key_have_save_data", true);
+    for (int i = 1; i <= 5; ++i) store().setString("game_key_save_data_" + std::to_string(i), "x");
+    store().setString("game_key_give_up_money", giveUpMoney);
+  }
   static std::size_t effectCount(const char* path) {
     return platform::AudioEngine::shared().effectCount(path);
   }

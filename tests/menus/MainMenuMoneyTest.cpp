@@ -24,11 +24,6 @@ using platform::Node;
 
 class MainMenuMoneyTest : public menus_testing::MainMenuFixture {
  protected:
-  void saveHand(const char* giveUpMoney) {
-    store().setBool("game_key_have_save_data", true);
-    for (int i = 1; i <= 5; ++i) store().setString("game_key_save_data_" + std::to_string(i), "x");
-    store().setString("game_key_give_up_money", giveUpMoney);
-  }
   // Lets every count of the label and a run-out report that follows it finish.
   void settle() { stepFrames(600, kFrame); }
   static BigInt wallet() { return GameSettings::TotalHumanChip; }

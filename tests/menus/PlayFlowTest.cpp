@@ -23,11 +23,6 @@ constexpr char kGiveUp[] = "savegame/ms_btn_nogiveup_active.png";
 
 class PlayFlowTest : public menus_testing::MainMenuFixture {
  protected:
-  void saveHand(const char* giveUpMoney) {
-    store().setBool("game_key_have_save_data", true);
-    for (int i = 1; i <= 5; ++i) store().setString("game_key_save_data_" + std::to_string(i), "x");
-    store().setString("game_key_give_up_money", giveUpMoney);
-  }
   // Taps Play and lets its bounce and the popup's or panel's opening run.
   void pressPlay() {
     ASSERT_TRUE(platform::testing::tapPicture(kPlay));
