@@ -298,6 +298,9 @@ class GamePlayScene : public platform::Scene {
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
 
+  // Buttons, panels and language.
+  void setTableMenusEnabled(bool enabled);
+
   // Effects and throwables.
   GamePlayPlayer* seatPanel(int seat) const;  // null outside the seats
   void shakeStep(float dt, float strength, float duration);

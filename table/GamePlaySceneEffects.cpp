@@ -4,6 +4,7 @@
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
+#include "menus/PlayerScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -40,11 +41,11 @@ const char* const kBannerNames[] = {"three_pairs", "four_pairs", "four_kind", "i
 int weaponPrice(GamePlayScene::Weapon weapon) {
   switch (weapon) {
     case GamePlayScene::Weapon::Rocket:
-      return 50000;
+      return PlayerScene::kRocketPrice;
     case GamePlayScene::Weapon::Gun:
-      return 20000;
+      return PlayerScene::kGunPrice;
     case GamePlayScene::Weapon::Grenade:
-      return 10000;
+      return PlayerScene::kGrenadePrice;
   }
   return 0;
 }
