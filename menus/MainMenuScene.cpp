@@ -11,7 +11,10 @@
 #include "menus/DeckScene.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuScaleItem.h"
+#include "menus/MoreChipScene.h"
 #include "menus/OptionLayer.h"
+#include "menus/RateScene.h"
+#include "menus/ShareScene.h"
 #include "menus/TableScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/ActionInstant.h"
@@ -358,14 +361,27 @@ void MainMenuScene::addSettingsPanel() {
   settingsLayer = panel.get();
 }
 
+namespace {
+
+// Adds a popup hidden at the popups' z, centred on its anchor, with its close handler.
+template <typename Popup>
+Popup* addPopup(platform::Node& scene, std::function<void()> onClose) {
+  RefPtr<Popup> popup = platform::makeRef<Popup>();
+  popup->setAnchorPoint({0.5f, 0.5f});
+  scene.addChild(popup, kPopupZ);
+  popup->closeCallback = std::move(onClose);
+  popup->setVisible(false);
+  return popup.get();
+}
+
+}  // namespace
+
 void MainMenuScene::addPopups() {
-  RefPtr<UnfinishedScene> unfinished = platform::makeRef<UnfinishedScene>();
-  unfinished->setAnchorPoint({0.5f, 0.5f});
-  addChild(unfinished, kPopupZ);
-  unfinished->closeCallback = [this] { unfinishedSceneCloseCallback(); };
-  unfinished->giveUpCallback = [this] { unfinishedHandGiveUpCallback(); };
-  unfinished->setVisible(false);
-  unfinishedScene = unfinished.get();
+  rateScene = addPopup<RateScene>(*this, [this] { RateSceneCloseCallback(); });
+  shareScene = addPopup<ShareScene>(*this, [this] { shareSceneCloseCallback(); });
+  unfinishedScene = addPopup<UnfinishedScene>(*this, [this] { unfinishedSceneCloseCallback(); });
+  unfinishedScene->giveUpCallback = [this] { unfinishedHandGiveUpCallback(); };
+  moreChipScene = addPopup<MoreChipScene>(*this, [this] { MoreChipCloseCallback(); });
 }
 
 void MainMenuScene::finishBuild() {
@@ -439,7 +455,11 @@ void MainMenuScene::emailBtnCallback() {
   setMenuEnabled(false);
 }
 
-void MainMenuScene::rateBtnCallback() { WidgetKit::playButtonClick(); }
+void MainMenuScene::rateBtnCallback() {
+  WidgetKit::playButtonClick();
+  rateScene->RunInAction();
+  setMenuEnabled(false);
+}
 
 void MainMenuScene::shareBtnCallback() {
   WidgetKit::playButtonClick();
@@ -447,6 +467,8 @@ void MainMenuScene::shareBtnCallback() {
     MonetizeHelper::sharedMonetizeHelper()->ShareAppOnFacebook();
     return;
   }
+  shareScene->RunInAction();
+  setMenuEnabled(false);
 }
 
 void MainMenuScene::moreGameBtnCallback() {
@@ -472,7 +494,10 @@ void MainMenuScene::onLanguageChageCallback() {
   bladeScene->LanguageChange();
   tableScene->LanguageChange();
   deckScene->LanguageChange();
+  shareScene->LanguageChange();
   unfinishedScene->LanguageChange();
+  rateScene->LanguageChange();
+  moreChipScene->LanguageChange();
   moreGamesItem->setNormalImage(
       WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath("mainmenu/btn_moregame_active")));
   moreGamesItem->setSelectedImage(
@@ -485,11 +510,22 @@ void MainMenuScene::tablesSceneCloseCallback() { setMenuEnabled(true); }
 
 void MainMenuScene::deckSceneCloseCallback() { setMenuEnabled(true); }
 
-void MainMenuScene::shareSceneCloseCallback() { setMenuEnabled(true); }
+void MainMenuScene::RateSceneCloseCallback() {
+  setMenuEnabled(true);
+  rateScene->RunOutAction();
+}
+
+void MainMenuScene::shareSceneCloseCallback() {
+  setMenuEnabled(true);
+  shareScene->RunOutAction();
+}
 
 void MainMenuScene::unfinishedSceneCloseCallback() {
   setMenuEnabled(true);
   unfinishedScene->RunOutAction();
 }
 
-void MainMenuScene::MoreChipCloseCallback() { setMenuEnabled(true); }
+void MainMenuScene::MoreChipCloseCallback() {
+  setMenuEnabled(true);
+  moreChipScene->RunOutAction();
+}

@@ -16,9 +16,12 @@
 class BladeScene;
 class ChipLabel;
 class DeckScene;
+class MoreChipScene;
 class GamePlaySettingsLayer;
 class LoadingLayer;
 class OptionLayer;
+class RateScene;
+class ShareScene;
 class TableScene;
 class UnfinishedScene;
 
@@ -71,6 +74,7 @@ class MainMenuScene : public platform::Scene {
   void deckSceneCloseCallback();
   void onSettingsCloseCallback();
   void onLanguageChageCallback();
+  void RateSceneCloseCallback();
   void shareSceneCloseCallback();
   void unfinishedSceneCloseCallback();
   void MoreChipCloseCallback();
@@ -100,6 +104,9 @@ class MainMenuScene : public platform::Scene {
   TableScene* tableShop() const { return tableScene; }
   DeckScene* deckShop() const { return deckScene; }
   UnfinishedScene* unfinishedPopup() const { return unfinishedScene; }
+  RateScene* ratePopup() const { return rateScene; }
+  ShareScene* sharePopup() const { return shareScene; }
+  MoreChipScene* moreChipPopup() const { return moreChipScene; }
 
   std::string_view typeName() const override { return "MainMenuScene"; }
 
@@ -147,6 +154,9 @@ class MainMenuScene : public platform::Scene {
   platform::MenuItemSprite* moreGamesItem = nullptr;
   GamePlaySettingsLayer* settingsLayer = nullptr;
   LoadingLayer* loadingLayer = nullptr;
+  RateScene* rateScene = nullptr;
+  MoreChipScene* moreChipScene = nullptr;
+  ShareScene* shareScene = nullptr;
   UnfinishedScene* unfinishedScene = nullptr;
   // Rewards wait until the screen that shows them is complete.
   bool buildFinished = false;

@@ -11,6 +11,9 @@
 #include "menus/LoadingLayer.h"
 #include "menus/MenuScaleItem.h"
 #include "menus/OptionLayer.h"
+#include "menus/RateScene.h"
+#include "menus/ShareScene.h"
+#include "menus/SidePopup.h"
 #include "menus/TableScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/ClippingNode.h"
@@ -371,6 +374,35 @@ TEST_F(MainMenuSceneTest, LanguageSwitchReachesEveryOwnedPanel) {
   EXPECT_EQ(menu->optionsPanel()->titleSprite()->pictureName(), "options/option_title_en.png");
   EXPECT_EQ(menu->unfinishedPopup()->backgroundSprite()->pictureName(),
             "savegame/ms_btn_savegame_background_en.png");
+}
+
+TEST_F(MainMenuSceneTest, PopupButtonsOpenTheirPopupsAndTheLaterButtonsCloseThem) {
+  MainMenuScene* menu = startImmediateMenu();
+  GameSettings::ShareIndex = 1;
+  struct Case {
+    const char* button;
+    SidePopup* popup;
+  };
+  const Case cases[] = {
+      {"mainmenu/btn_rate_active.png", menu->ratePopup()},
+      {"sharescene/btn_share_active.png", menu->sharePopup()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_NE(c.popup, nullptr);
+    EXPECT_EQ(c.popup->localZOrder(), 3023);
+    EXPECT_FALSE(c.popup->isVisible());
+    const std::size_t clicks = effectCount(kClick);
+    ASSERT_TRUE(platform::testing::tapPicture(c.button));
+    EXPECT_EQ(effectCount(kClick), clicks + 1);
+    EXPECT_TRUE(c.popup->isVisible());
+    EXPECT_FALSE(menu->menu()->isEnabled());
+    c.popup->laterBtnCallback();
+    EXPECT_TRUE(menu->menu()->isEnabled());
+    stepFrames(12);
+    EXPECT_FALSE(c.popup->isVisible());
+  }
+  EXPECT_EQ(platform::HostBridge::shared().callCount("ShareAppOnFacebook"), 0u);
 }
 
 }  // namespace

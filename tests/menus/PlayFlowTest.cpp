@@ -11,7 +11,9 @@
 #include "menus/UnfinishedScene.h"
 #include "platform/Director.h"
 #include "platform/InputDispatcher.h"
+#include "table/GamePlayScene.h"
 #include "tests/menus/MainMenuFixture.h"
+#include "tests/support/GameStateFixtures.h"
 #include "tests/support/SceneProbe.h"
 
 namespace {
@@ -32,6 +34,18 @@ class PlayFlowTest : public menus_testing::MainMenuFixture {
   void pressPlay() {
     ASSERT_TRUE(platform::testing::tapPicture(kPlay));
     stepFrames(40, kFrame);
+  }
+  // A table saves a freshly dealt card-count hand at a bet of 1000, as it does when the
+  // human's turn starts, and is left; returns the amount it stored for giving up.
+  BigInt saveDealtHand() {
+    GameSettings::SelectedBetLimit = 1000;
+    GameSettings::FavoriteGameMode = 2;
+    GameSettings::FavoriteTableMode = 0;
+    GameSettings::SelectedGameLevel = 0;
+    platform::RefPtr<GamePlayScene> table = GamePlayScene::createScene();
+    table->gameState = gamefixtures::dealHand(3, 7);
+    table->saveGameStateCallback();
+    return BigInt(table->gameState.getGiveUpPoint(0)) * BigInt(1000);
   }
   static bool tableIsRunning() {
     const platform::Scene* running = platform::Director::shared().runningScene();
@@ -82,16 +96,36 @@ TEST_F(PlayFlowTest, GivingUpMovesExactlyTheShownAmountOnceHoweverOftenItIsTappe
   }
 }
 
-TEST_F(PlayFlowTest, ContinueReplacesTheMenuByTheTable) {
-  saveHand("-26000");
+TEST_F(PlayFlowTest, PopupOffersTheHandTheTableSavedAndGivingItUpChargesItsAmount) {
+  GameSettings::TotalHumanChip = 1000000;
+  const BigInt amount = saveDealtHand();
+  ASSERT_LT(amount, BigInt(0));
+  MainMenuScene* menu = startImmediateMenu();
+  stepFrames(1, kFrame);
+  pressPlay();
+  ASSERT_TRUE(menu->unfinishedPopup()->isVisible());
+  EXPECT_EQ(menu->unfinishedPopup()->giveUpLabel()->string(),
+            "Xử tôi thua!(" + amount.toChipFormat() + "$)");
+  EXPECT_EQ(GameSettings::GiveUpMoney, amount);
+
+  ASSERT_TRUE(platform::testing::tapPicture(kGiveUp));
+  stepFrames(120, kFrame);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(1000000) + amount);
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+}
+
+TEST_F(PlayFlowTest, ContinueResumesTheHandTheTableSaved) {
+  saveDealtHand();
   startImmediateMenu();
   stepFrames(1, kFrame);
   pressPlay();
   const BigInt wallet = GameSettings::TotalHumanChip;
   ASSERT_TRUE(platform::testing::tapPicture("savegame/ms_btn_yescontinue_active_vi.png"));
   stepFrames(1, kFrame);
-  EXPECT_TRUE(tableIsRunning());
+  ASSERT_TRUE(tableIsRunning());
   EXPECT_EQ(GameSettings::TotalHumanChip, wallet);
+  // The table keeps the resume tag only when it restored the saved hand.
+  EXPECT_EQ(platform::Director::shared().runningScene()->tag(), GamePlayScene::kResumeTag);
 }
 
 TEST_F(PlayFlowTest, OptionsPanelStartsANewTableWhenTheWalletHoldsTenBets) {
