@@ -32,10 +32,6 @@ constexpr float kStrongShakeSeconds = 0.5f;
 constexpr double kShakeSpeed = 2.0;
 const char* const kShakeKey = "Shake";
 
-// Seconds counted by the running scene shake, for the whole process: a shake that replaces
-// a running one carries on from the time already counted.
-double shakeElapsed = 0;
-
 const char* const kBannerNames[] = {"three_pairs", "four_pairs", "four_kind", "instance_win"};
 
 int weaponPrice(GamePlayScene::Weapon weapon) {
