@@ -61,6 +61,16 @@ class GamePlaySceneFrameLoopThreaded : public TableShellTest {
       scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.0f});
   }
 
+  // A hand in play with a card view for every card and a panel for every seat, as the
+  // staged set-up leaves them.
+  void playHand(int toMove) {
+    putHand(smallHand(toMove));
+    if (scene->cardViews.empty())
+      for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
+    if (scene->seatPanels.empty()) addSeatPanels();
+    scene->tablePhase = 4;
+  }
+
   // Steps one frame of dt seconds; the manual clock stays put.
   void frame(double dt) { platform::Director::shared().step(dt); }
 
@@ -195,8 +205,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, TheHumansFirstDealtCardTakesTheLeftmostSl
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, APublishedComputerMoveIsAppliedAndTheNextSeatAsked) {
-  putHand(smallHand(1));
-  scene->tablePhase = 4;
+  playHand(1);
   scene->thinkResult = {30};
   scene->thinkWaitTime = 1.5f;
   scene->moveReady = true;
@@ -205,6 +214,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, APublishedComputerMoveIsAppliedAndTheNext
   ASSERT_EQ(scene->gameState.turnHistories.size(), 1u);
   EXPECT_EQ(scene->gameState.turnHistories[0].cards, std::vector<int>{30});
   EXPECT_EQ(scene->gameState.getPlayerCards(1), (std::vector<int>{1, 5}));
+  EXPECT_EQ(scene->seatPanels[1]->playerRecord().cards, (std::vector<int>{1, 5}));
   EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 2);
   EXPECT_FLOAT_EQ(scene->thinkWaitTime, 0.0f);
   // Seat 2 is asked for its move, which the worker then publishes.
@@ -225,7 +235,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, NoComputerMoveIsAppliedOutsidePlayOrOnThe
                {"hand over", 4, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    putHand(smallHand(c.seat));
+    playHand(c.seat);
     scene->gameState.handOver = c.over;
     scene->tablePhase = c.phase;
     scene->thinkResult = {c.seat};
@@ -248,8 +258,7 @@ class GamePlaySceneFallbackThreaded : public GamePlaySceneFrameLoopThreaded {
 
 TEST_F(GamePlaySceneFallbackThreaded,
        AnUntakenRequestGetsTheFirstLegalMoveStrictlyAfterTwiceTheThinkTime) {
-  putHand(smallHand(1));
-  scene->tablePhase = 4;
+  playHand(1);
   requestWithoutWorker();
   const std::vector<int> firstLegal = scene->gameState.getRandomMoveForCurrentPlayer();
 
@@ -270,8 +279,7 @@ TEST_F(GamePlaySceneFallbackThreaded,
 }
 
 TEST_F(GamePlaySceneFallbackThreaded, TheFallbackWaitsWhileTheWorkerSearchesOrHoldsItsLock) {
-  putHand(smallHand(1));
-  scene->tablePhase = 4;
+  playHand(1);
   requestWithoutWorker();
 
   scene->thinking = true;
@@ -298,8 +306,7 @@ TEST_F(GamePlaySceneFallbackThreaded, TheFallbackWaitsWhileTheWorkerSearchesOrHo
 }
 
 TEST_F(GamePlaySceneFallbackThreaded, ASeatLeftWithoutAnyRequestIsAnsweredToo) {
-  putHand(smallHand(3));
-  scene->tablePhase = 4;
+  playHand(3);
   scene->GameEnd();
   for (int i = 0; i < 9; ++i) frame(0.5);
   EXPECT_TRUE(scene->moveReady);
