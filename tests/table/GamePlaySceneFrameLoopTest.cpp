@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <string>
@@ -48,7 +49,19 @@ class GamePlaySceneFrameLoopThreaded : public TableShellTest {
     }
   }
 
-  // Steps one frame of dt seconds without moving the manual clock past the search.
+  // A seeded first hand about to be dealt from the 52-card pile, with the human's fan
+  // slots 50 apart from x 300 (stored reversed: the last slot is the leftmost).
+  void startDeal(std::uint32_t seed) {
+    scene->gameState = gamefixtures::dealHand(3, seed);
+    scene->tablePhase = 1;
+    scene->dealPileCount = 52;
+    for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
+    addSeatPanels();
+    for (int slot = 0; slot < 13; ++slot)
+      scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.0f});
+  }
+
+  // Steps one frame of dt seconds; the manual clock stays put.
   void frame(double dt) { platform::Director::shared().step(dt); }
 
   // The stored double-chip state; 99 while none was saved.
@@ -124,13 +137,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, OnlyTheCardsOfTheLatestPlayReceiveTheBlad
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, TheDealGivesOneCardEveryTwentiethOfASecond) {
-  scene->gameState = gamefixtures::dealHand(3, 7);
-  scene->tablePhase = 1;
-  scene->dealPileCount = 52;
-  for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
-  addSeatPanels();
-  for (int slot = 0; slot < 13; ++slot)  // stored reversed: the last slot is the leftmost
-    scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.1f});
+  startDeal(7);
 
   platform::AudioEngine& audio = platform::AudioEngine::shared();
   frame(0.02);
@@ -178,13 +185,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, TheDealGivesOneCardEveryTwentiethOfASecon
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, TheHumansFirstDealtCardTakesTheLeftmostSlotAtTheLowestZ) {
-  scene->gameState = gamefixtures::dealHand(3, 11);
-  scene->tablePhase = 1;
-  scene->dealPileCount = 52;
-  for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
-  addSeatPanels();
-  for (int slot = 0; slot < 13; ++slot)
-    scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.0f});
+  startDeal(11);
   while (scene->gameState.dealtCardCounts[0] == 0) frame(0.05);
   const CutSprite& first = *scene->cardViews[scene->dealPileCount];
   EXPECT_EQ(first.localZOrder(), 88);
