@@ -346,6 +346,9 @@ class GamePlayScene : public platform::Scene {
   std::vector<platform::RefPtr<platform::Sprite>> throwSprites;  // 0 egg, 1 tomato
   std::vector<platform::RefPtr<platform::Sprite>> smashSprites;  // 0 egg, 1 tomato
   int activeThrow = -1;  // the egg or tomato in flight; -1 none
+  // Seconds counted by the running scene shake; a shake that replaces a running one carries
+  // on from the time already counted. 0 between shakes.
+  double shakeElapsed = 0;
 
   // Staged set-up.
   int loadStage = 0;  // the stage the next loadResource call runs
@@ -363,6 +366,9 @@ class GamePlayScene : public platform::Scene {
   void applyComputerMove();
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
+
+  // Buttons, panels and language.
+  void setTableMenusEnabled(bool enabled);
 
   // Effects and throwables.
   GamePlayPlayer* seatPanel(int seat) const;  // null outside the seats

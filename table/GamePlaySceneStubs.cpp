@@ -45,25 +45,3 @@ void GamePlayScene::playButtonOnLRChangeCallback() {}
 void GamePlayScene::onFlyCoinAnimEventCallback(int, int, BigInt) {}
 
 void GamePlayScene::onChipUpDownEvent(int, BigInt) {}
-
-void GamePlayScene::settingsButtonCallback() {}
-
-void GamePlayScene::onehandButtonCallback() {}
-
-void GamePlayScene::howtoplayButtonCallback() {}
-
-void GamePlayScene::menumoveButtonCallback() {}
-
-void GamePlayScene::onSettingsCloseCallback() {}
-
-void GamePlayScene::onOneHandLayerCloseCallback() {}
-
-void GamePlayScene::onHowToPlayCloseCallback() {}
-
-void GamePlayScene::onFirstTimeCloseBtnCallback() {}
-
-void GamePlayScene::playerTapEvent(int) {}
-
-void GamePlayScene::onPlayerAvatarChange(int, int) {}
-
-void GamePlayScene::onLanguageChageCallback() {}
