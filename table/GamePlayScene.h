@@ -44,12 +44,13 @@
 #include "widgets/RocketAnimation.h"
 #include "widgets/SpinChip.h"
 
+class FirstTimeScene;
+class PlayerScene;
+
 class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
   static constexpr int kResumeTag = 1004;
-  // The tag of a main menu reached because the human left the table broke.
-  static constexpr int kBrokeMenuTag = 1001;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -59,7 +60,7 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged kBrokeMenuTag when broke).
+  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();
@@ -94,8 +95,12 @@ class GamePlayScene : public platform::Scene {
   void DoInterfacePlayerOnTurn(int seat);
   void DoInterfaceMoveCard(int seat, std::vector<int> cards);
   void onGameNewTurn();
+  // Fans humanCards out (reloaded from the hand in the sort order when reload is set).
+  void updateHumanCardsInterface(bool reload);
 
   // ---- Human input (GamePlaySceneHumanInput.cpp)
+  void doHumanOnturnInterface();
+  void doHumanFinishTurnInterface();
 
   // ---- Placements, bombs and the end of a hand (GamePlaySceneHandEnd.cpp)
   void onWinEvent(int seat);
@@ -112,13 +117,84 @@ class GamePlayScene : public platform::Scene {
   // ---- Chip transfers (GamePlaySceneChips.cpp)
 
   // ---- Save and resume (GamePlaySceneSave.cpp)
+  // Post the save or the clear of the unfinished hand to the start of the next tick, where
+  // posted work runs in posting order, so the last one posted in a step decides the keys.
+  void saveGameState();
+  void clearGameState();
+  // The writes of the saved hand, its completion flag last but one; nothing once the hand
+  // is over (a finished hand is cleared, never saved).
+  void saveGameStateCallback();
+  static void clearGameStateCallback();
+  // Restores the saved hand, and the bet, modes and level it was played with, through the
+  // checked restore. False when no hand is saved or the save is damaged or inconsistent:
+  // the settings are left as they were, a new hand is set up and the save is cleared.
   bool loadSaveGameData();
+  // Rebuilds the table from the restored hand (the last step of the staged set-up).
+  void startGameFromSaveData();
 
   // ---- Buttons, panels and language (GamePlaySceneButtons.cpp)
+  void settingsButtonCallback();
+  void onehandButtonCallback();
+  void howtoplayButtonCallback();
+  // Slides the top row of buttons in or out.
+  void menumoveButtonCallback();
+  void onSettingsCloseCallback();
+  void onOneHandLayerCloseCallback();
+  void onHowToPlayCloseCallback();
+  void onFirstTimeCloseBtnCallback();
+  // A tap on a seat panel opens the profile panel for that seat; the menus stay enabled.
+  void playerTapEvent(int seat);
+  void onPlayerAvatarChange(int seat, int avatar);
+  // Re-skins the table for GameSettings::SelectedLanguage.
+  void onLanguageChageCallback();
 
   // ---- Effects and throwables (GamePlaySceneEffects.cpp)
+  enum class Weapon { Rocket, Gun, Grenade };
+  // The bomb background, the four combination banners and the burst particles.
+  void initBombEffect();
+  // The burst at the screen centre with banner 0 three pairs, 1 four pairs, 2 four of a
+  // kind, any other value the instant win.
+  void effectsCards(int banner);
+  // Sound, voice, shake, blasts, an attack and a banner for a combination that has reached
+  // the table; sets tableEffectDone.
+  void updateTableCardEffectCallback(std::vector<int> cards);
+  // Damped noise shake of the whole scene; replaces a running one.
+  void shakeScene(float strength, float duration);
+  // An egg (0) or a tomato (1); dropped while another one flies.
+  void playerThrowObject(platform::Vec2 from, platform::Vec2 to, int kind);
+  void throwObjectCallback();
+  void smashObjectCallback();
+  platform::Vec2 getRocketLaunchPos(int seat);
+  // A pooled weapon from the attacker's seat to the target's panel, raised by aimRaise x
+  // the panel's height, started after 0.5 s; the attacker pays its price.
+  void fireWeaponAtSeat(Weapon weapon, int attacker, int target, float aimRaise);
+  // A seat answers another: a computer seat may buy a weapon (one chance in two), else
+  // an egg or a tomato flies. Used after a round, a bomb and a strong combination.
+  void seatAttack(int attacker, int target);
+  // The human's purchases from the profile panel, against a computer seat.
+  void onRocketToPlayerEventCallback(int seat);
+  void onGunShootToPlayer(int seat);
+  void onGrenadeFormHumanToPlayer(int seat);
+  void onRocketHitPlayerEventCallback(int seat);
+  void onGrenadeHitPlayerEventCallback(int seat);
+  // A free pooled object; a new one (added to the scene) when every one is busy.
+  CardBlastAnimation* getBlastAnimNotInUse();
+  RocketAnimation* getRocketAnimNotInUse();
+  GunShoot* getGunShotNotInUse();
+  Grenade* getGreNadeNotInUse();
+  platform::RefPtr<CardBlastAnimation> createNewBlastAnim();
+  platform::RefPtr<RocketAnimation> createNewRocketAnim();
+  platform::RefPtr<GunShoot> createNewGunShootAnim();
+  platform::RefPtr<Grenade> createNewGrenadeAnim();
 
   // ---- Double chip (GamePlaySceneDoubleChip.cpp)
+  // The double-chip button: asks the host for the rewarded video.
+  void adsBtnCallback();
+  // Shows the x2 badge of a doubled hand.
+  void ActiveDoubleChip();
+  // Ends the doubling and fades the badge out; nothing while the badge is hidden.
+  void DisableDoubleChip();
+  void disableDBChipCallback();
 
   // ---- Data members. Widget pointers are children of the scene as well.
   MonteCarloTreeSearch search;  // used only by the worker
@@ -197,6 +273,22 @@ class GamePlayScene : public platform::Scene {
   std::shared_ptr<platform::KeyListener> keyListener;
   bool tableLeft = false;  // moveBack has replaced the scene; later calls do nothing
 
+  // Buttons, panels and language; effects and throwables (created by the staged set-up).
+  platform::RefPtr<platform::Menu> sideMenu;  // back, settings, one-hand, how-to-play, arrow
+  platform::RefPtr<platform::Sprite> gameModeLabel;
+  PlayerScene* profilePanel = nullptr;      // child of the scene
+  FirstTimeScene* firstRunPanel = nullptr;  // child of the scene; first visit only
+  platform::RefPtr<platform::Sprite> bombBackground;
+  std::vector<platform::RefPtr<platform::Sprite>> comboBanners;  // by effectsCards' banner
+  platform::Sprite* currentComboBanner = nullptr;                // the banner of the last burst
+  std::vector<platform::RefPtr<platform::Sprite>> bombParticles;
+  std::vector<platform::RefPtr<platform::Sprite>> throwSprites;  // 0 egg, 1 tomato
+  std::vector<platform::RefPtr<platform::Sprite>> smashSprites;  // 0 egg, 1 tomato
+  int activeThrow = -1;  // the egg or tomato in flight; -1 none
+  // Seconds counted by the running scene shake; a shake that replaces a running one carries
+  // on from the time already counted. 0 between shakes.
+  double shakeElapsed = 0;
+
  protected:
   void onEnter() override;
   void onExit() override;
@@ -208,4 +300,13 @@ class GamePlayScene : public platform::Scene {
   void applyComputerMove();
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
+
+  // Buttons, panels and language.
+  void setTableMenusEnabled(bool enabled);
+
+  // Effects and throwables.
+  GamePlayPlayer* seatPanel(int seat) const;  // null outside the seats
+  void shakeStep(float dt, float strength, float duration);
+  // The crowd or the voice that answers a combination (crowd -1: none).
+  void playCombinationVoice(const std::vector<int>& cards, int crowd, bool strong);
 };

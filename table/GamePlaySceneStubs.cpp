@@ -36,4 +36,8 @@ void GamePlayScene::onLuckyWinEvent(int, std::vector<int>) {}
 
 void GamePlayScene::doNewGameReset() {}
 
-bool GamePlayScene::loadSaveGameData() { return false; }
+void GamePlayScene::updateHumanCardsInterface(bool) {}
+
+void GamePlayScene::doHumanOnturnInterface() {}
+
+void GamePlayScene::doHumanFinishTurnInterface() {}
