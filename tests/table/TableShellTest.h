@@ -15,7 +15,6 @@
 #include "table/GamePlayScene.h"
 #include "tests/support/GameStateFixtures.h"
 #include "tests/support/PlatformTest.h"
-#include "tests/support/TableAssets.h"
 
 class TableShellTest : public platform::testing::PlatformTest {
  protected:
@@ -24,7 +23,6 @@ class TableShellTest : public platform::testing::PlatformTest {
   TableShellTest() {
     GameSettings::LoadGame();
     GameSettings::EnableEffects = true;
-    platform::testing::loadAllSpriteSheets();
     scene = GamePlayScene::createScene();
     scene->search.setIterationLimit(kSearchIterations);
   }
