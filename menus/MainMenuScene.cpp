@@ -6,9 +6,16 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "menus/BladeScene.h"
+#include "menus/BonusChest.h"
+#include "menus/DeckScene.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuScaleItem.h"
+#include "menus/MoreChipScene.h"
 #include "menus/OptionLayer.h"
+#include "menus/RateScene.h"
+#include "menus/ShareScene.h"
+#include "menus/TableScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionProperty.h"
@@ -67,6 +74,10 @@ void MainMenuScene::build() {
     addBackground();
     addButtonsAndChipDisplay(true);
     addOptionsPanel();
+    addBladeShop();
+    addTableShop();
+    addDeckShop();
+    addBonusChest();
     addSettingsPanel();
     addPopups();
     finishBuild();
@@ -94,15 +105,19 @@ void MainMenuScene::loadResource() {
       break;
     case 2:
       addOptionsPanel();
+      addBladeShop();
       advanceStage(56.75f, 0.05f);
       break;
     case 3:
+      addTableShop();
       advanceStage(66.75f, 0.05f);
       break;
     case 4:
+      addDeckShop();
       advanceStage(73.75f, 0.1f);
       break;
     case 5:
+      addBonusChest();
       advanceStage(78.75f, 0.05f);
       break;
     case 6:
@@ -288,6 +303,51 @@ void MainMenuScene::addOptionsPanel() {
   optionLayer = panel.get();
 }
 
+namespace {
+
+// Adds a shop hidden at the panels' z and binds it; the shop hides itself on close.
+template <typename Shop>
+Shop* addShop(platform::Node& scene, std::function<void()> onClose,
+              std::function<void(int, BigInt)> onUnlock) {
+  RefPtr<Shop> shop = platform::makeRef<Shop>();
+  scene.addChild(shop, kPanelZ);
+  shop->setVisible(false);
+  shop->closeCallback = std::move(onClose);
+  shop->unlockCallback = std::move(onUnlock);
+  return shop.get();
+}
+
+}  // namespace
+
+void MainMenuScene::addBladeShop() {
+  bladeScene = addShop<BladeScene>(
+      *this, [this] { bladesSceneCloseCallback(); },
+      [this](int index, BigInt amount) { onBladeUnlockCallback(index, std::move(amount)); });
+}
+
+void MainMenuScene::addTableShop() {
+  tableScene = addShop<TableScene>(
+      *this, [this] { tablesSceneCloseCallback(); },
+      [this](int index, BigInt amount) { onTableUnlockCallback(index, std::move(amount)); });
+}
+
+void MainMenuScene::addDeckShop() {
+  deckScene = addShop<DeckScene>(
+      *this, [this] { deckSceneCloseCallback(); },
+      [this](int index, BigInt amount) { onDeckUnlockCallback(index, std::move(amount)); });
+}
+
+void MainMenuScene::addBonusChest() {
+  RefPtr<BonusChest> chest = platform::makeRef<BonusChest>();
+  addChild(chest, kChestZ);
+  // The watch-ads picture is measured only, so the chest sits on the bottom row.
+  chest->setPosition(chest->contentSize().width / 2,
+                     pictureSize("mainmenu/btn_watch_ads_active.png").height / 2);
+  chest->chestOpenEventCallback = [this](platform::Ref* sender, BigInt reward) {
+    onChestOpenEvent(sender, std::move(reward));
+  };
+}
+
 void MainMenuScene::addSettingsPanel() {
   const Director& director = Director::shared();
   const Size visible = director.visibleSize();
@@ -301,14 +361,27 @@ void MainMenuScene::addSettingsPanel() {
   settingsLayer = panel.get();
 }
 
+namespace {
+
+// Adds a popup hidden at the popups' z, centred on its anchor, with its close handler.
+template <typename Popup>
+Popup* addPopup(platform::Node& scene, std::function<void()> onClose) {
+  RefPtr<Popup> popup = platform::makeRef<Popup>();
+  popup->setAnchorPoint({0.5f, 0.5f});
+  scene.addChild(popup, kPopupZ);
+  popup->closeCallback = std::move(onClose);
+  popup->setVisible(false);
+  return popup.get();
+}
+
+}  // namespace
+
 void MainMenuScene::addPopups() {
-  RefPtr<UnfinishedScene> unfinished = platform::makeRef<UnfinishedScene>();
-  unfinished->setAnchorPoint({0.5f, 0.5f});
-  addChild(unfinished, kPopupZ);
-  unfinished->closeCallback = [this] { unfinishedSceneCloseCallback(); };
-  unfinished->giveUpCallback = [this] { unfinishedHandGiveUpCallback(); };
-  unfinished->setVisible(false);
-  unfinishedScene = unfinished.get();
+  rateScene = addPopup<RateScene>(*this, [this] { RateSceneCloseCallback(); });
+  shareScene = addPopup<ShareScene>(*this, [this] { shareSceneCloseCallback(); });
+  unfinishedScene = addPopup<UnfinishedScene>(*this, [this] { unfinishedSceneCloseCallback(); });
+  unfinishedScene->giveUpCallback = [this] { unfinishedHandGiveUpCallback(); };
+  moreChipScene = addPopup<MoreChipScene>(*this, [this] { MoreChipCloseCallback(); });
 }
 
 void MainMenuScene::finishBuild() {
@@ -365,13 +438,28 @@ void MainMenuScene::settingsBtnCallback() {
   setMenuEnabled(false);
 }
 
-void MainMenuScene::tableShopBtnCallback() { WidgetKit::playButtonClick(); }
+void MainMenuScene::tableShopBtnCallback() {
+  WidgetKit::playButtonClick();
+  tableScene->setVisible(true);
+  setMenuEnabled(false);
+}
 
-void MainMenuScene::bladeShopBtnCallback() { WidgetKit::playButtonClick(); }
+void MainMenuScene::bladeShopBtnCallback() {
+  WidgetKit::playButtonClick();
+  bladeScene->setVisible(true);
+  setMenuEnabled(false);
+}
 
-void MainMenuScene::emailBtnCallback() {}
+void MainMenuScene::emailBtnCallback() {
+  deckScene->setVisible(true);
+  setMenuEnabled(false);
+}
 
-void MainMenuScene::rateBtnCallback() { WidgetKit::playButtonClick(); }
+void MainMenuScene::rateBtnCallback() {
+  WidgetKit::playButtonClick();
+  rateScene->RunInAction();
+  setMenuEnabled(false);
+}
 
 void MainMenuScene::shareBtnCallback() {
   WidgetKit::playButtonClick();
@@ -379,6 +467,8 @@ void MainMenuScene::shareBtnCallback() {
     MonetizeHelper::sharedMonetizeHelper()->ShareAppOnFacebook();
     return;
   }
+  shareScene->RunInAction();
+  setMenuEnabled(false);
 }
 
 void MainMenuScene::moreGameBtnCallback() {
@@ -401,7 +491,13 @@ void MainMenuScene::onSettingsCloseCallback() {
 
 void MainMenuScene::onLanguageChageCallback() {
   optionLayer->LanguageChange();
+  bladeScene->LanguageChange();
+  tableScene->LanguageChange();
+  deckScene->LanguageChange();
+  shareScene->LanguageChange();
   unfinishedScene->LanguageChange();
+  rateScene->LanguageChange();
+  moreChipScene->LanguageChange();
   moreGamesItem->setNormalImage(
       WidgetKit::pictureSprite(GameSettings::GetLanguageFilepath("mainmenu/btn_moregame_active")));
   moreGamesItem->setSelectedImage(
@@ -414,11 +510,22 @@ void MainMenuScene::tablesSceneCloseCallback() { setMenuEnabled(true); }
 
 void MainMenuScene::deckSceneCloseCallback() { setMenuEnabled(true); }
 
-void MainMenuScene::shareSceneCloseCallback() { setMenuEnabled(true); }
+void MainMenuScene::RateSceneCloseCallback() {
+  setMenuEnabled(true);
+  rateScene->RunOutAction();
+}
+
+void MainMenuScene::shareSceneCloseCallback() {
+  setMenuEnabled(true);
+  shareScene->RunOutAction();
+}
 
 void MainMenuScene::unfinishedSceneCloseCallback() {
   setMenuEnabled(true);
   unfinishedScene->RunOutAction();
 }
 
-void MainMenuScene::MoreChipCloseCallback() { setMenuEnabled(true); }
+void MainMenuScene::MoreChipCloseCallback() {
+  setMenuEnabled(true);
+  moreChipScene->RunOutAction();
+}

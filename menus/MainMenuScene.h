@@ -13,10 +13,16 @@
 #include "platform/MenuItemSprite.h"
 #include "platform/Scene.h"
 
+class BladeScene;
 class ChipLabel;
+class DeckScene;
+class MoreChipScene;
 class GamePlaySettingsLayer;
 class LoadingLayer;
 class OptionLayer;
+class RateScene;
+class ShareScene;
+class TableScene;
 class UnfinishedScene;
 
 namespace platform {
@@ -68,6 +74,7 @@ class MainMenuScene : public platform::Scene {
   void deckSceneCloseCallback();
   void onSettingsCloseCallback();
   void onLanguageChageCallback();
+  void RateSceneCloseCallback();
   void shareSceneCloseCallback();
   void unfinishedSceneCloseCallback();
   void MoreChipCloseCallback();
@@ -93,7 +100,13 @@ class MainMenuScene : public platform::Scene {
   GamePlaySettingsLayer* settingsPanel() const { return settingsLayer; }
   LoadingLayer* loadingOverlay() const { return loadingLayer; }
   OptionLayer* optionsPanel() const { return optionLayer; }
+  BladeScene* bladeShop() const { return bladeScene; }
+  TableScene* tableShop() const { return tableScene; }
+  DeckScene* deckShop() const { return deckScene; }
   UnfinishedScene* unfinishedPopup() const { return unfinishedScene; }
+  RateScene* ratePopup() const { return rateScene; }
+  ShareScene* sharePopup() const { return shareScene; }
+  MoreChipScene* moreChipPopup() const { return moreChipScene; }
 
   std::string_view typeName() const override { return "MainMenuScene"; }
 
@@ -106,6 +119,10 @@ class MainMenuScene : public platform::Scene {
   void addButtonsAndChipDisplay(bool immediate);
   void addChipDisplay(bool immediate, const platform::Node& back);
   void addOptionsPanel();
+  void addBladeShop();
+  void addTableShop();
+  void addDeckShop();
+  void addBonusChest();
   void addSettingsPanel();
   void addPopups();
   void finishBuild();
@@ -128,12 +145,18 @@ class MainMenuScene : public platform::Scene {
   bool watchAdsAllowed = false;
   ChipLabel* chipLabel = nullptr;
   OptionLayer* optionLayer = nullptr;
+  BladeScene* bladeScene = nullptr;
+  TableScene* tableScene = nullptr;
+  DeckScene* deckScene = nullptr;
   platform::Menu* buttonMenu = nullptr;
   platform::MenuItemSprite* watchAdsItem = nullptr;
   platform::MenuItemSprite* shareItem = nullptr;
   platform::MenuItemSprite* moreGamesItem = nullptr;
   GamePlaySettingsLayer* settingsLayer = nullptr;
   LoadingLayer* loadingLayer = nullptr;
+  RateScene* rateScene = nullptr;
+  MoreChipScene* moreChipScene = nullptr;
+  ShareScene* shareScene = nullptr;
   UnfinishedScene* unfinishedScene = nullptr;
   // Rewards wait until the screen that shows them is complete.
   bool buildFinished = false;

@@ -5,6 +5,8 @@
 
 #include "foundation/GameSettings.h"
 #include "menus/MainMenuScene.h"
+#include "menus/MoreChipScene.h"
+#include "menus/ShareScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
@@ -83,6 +85,7 @@ void MainMenuScene::resetEmptyWallet() {
   GameSettings::TotalHumanChip += BigInt(kRefillChips);
   chipLabel->UpdateChip(BigInt(kRefillChips), kCountSeconds);
   GameSettings::SaveGame();
+  moreChipScene->RunInAction();
   setMenuEnabled(false);
 }
 
@@ -121,6 +124,7 @@ void MainMenuScene::payShareReward() {
   if (!payPendingReward(GameSettings::ShareRewardedChip)) return;
   shareItem->setEnabled(false);
   shareItem->setVisible(false);
+  if (shareScene->isVisible()) shareSceneCloseCallback();
 }
 
 void MainMenuScene::update(float dt) {

@@ -226,7 +226,7 @@ void OptionLayer::LanguageChange() {
   selectTableSprite_->setTexture(GameSettings::GetLanguageFilepath("mainmenu/select_table_text"));
   LanguageButton::reskin(*startButton_, kStartActive, kStartDisable);
   showLanguageTierToggles();
-  setRadio(shownTierToggles(), -1);
+  setRadio(shownTierToggles(), -1);  // none on until the next showing chooses one
 }
 
 const OptionLayer::Toggles& OptionLayer::shownTierToggles() const {

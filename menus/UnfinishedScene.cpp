@@ -12,6 +12,7 @@
 #include "platform/Ease.h"
 #include "platform/FileUtils.h"
 #include "platform/LayerColor.h"
+#include "platform/Menu.h"
 #include "platform/UserDefault.h"
 #include "table/GamePlayScene.h"
 #include "widgets/WidgetKit.h"
@@ -79,9 +80,10 @@ void UnfinishedScene::build() {
   giveUpLabel_->setPosition(button.width / 2, button.height / 2);
   giveUpButton_->addChild(giveUpLabel_);
 
-  menu_ = platform::Menu::create({continueButton_, giveUpButton_, closeButton_});
-  menu_->setPosition(0, 0);
-  addChild(menu_, 10);
+  RefPtr<platform::Menu> menu =
+      platform::Menu::create({continueButton_, giveUpButton_, closeButton_});
+  menu->setPosition(0, 0);
+  addChild(menu, 10);
 }
 
 void UnfinishedScene::updateGiveUpLabel() {
@@ -97,7 +99,7 @@ void UnfinishedScene::RunInAction() {
   // A fade-out still running would hide the popup just shown.
   stopAllActions();
   setVisible(true);
-  if (menu_) menu_->setEnabled(true);
+  isClosing_ = false;
   for (platform::Node* part : {static_cast<platform::Node*>(backgroundSprite_.get()),
                                static_cast<platform::Node*>(continueButton_.get()),
                                static_cast<platform::Node*>(giveUpButton_.get()),
@@ -110,9 +112,7 @@ void UnfinishedScene::RunInAction() {
 }
 
 void UnfinishedScene::RunOutAction() {
-  // A second tap during the fade must not give the hand up twice or resume a hand that
-  // was just given up.
-  if (menu_) menu_->setEnabled(false);
+  isClosing_ = true;
   runAction(platform::Sequence::create({platform::FadeTo::create(0.15, 0),
                                         platform::CallBack::create([this] { runoutCallback(); })}));
 }
@@ -120,17 +120,20 @@ void UnfinishedScene::RunOutAction() {
 void UnfinishedScene::runoutCallback() { setVisible(false); }
 
 void UnfinishedScene::continueBtnCallback() {
+  if (isClosing_) return;
   WidgetKit::playButtonClick();
   TableStart::replaceMenuByTable(GamePlayScene::kResumeTag);
 }
 
 void UnfinishedScene::giveupBtnCallback() {
+  if (isClosing_) return;
   WidgetKit::playButtonClick();
   if (giveUpCallback) giveUpCallback();
   if (closeCallback) closeCallback();
 }
 
 void UnfinishedScene::closeButtonCallback() {
+  if (isClosing_) return;
   if (closeCallback) closeCallback();
 }
 

@@ -8,7 +8,6 @@
 
 #include "foundation/BigInt.h"
 #include "platform/LabelTTF.h"
-#include "platform/Menu.h"
 #include "platform/MenuItemSprite.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
@@ -26,14 +25,17 @@ class UnfinishedScene : public platform::Node {
   // store could hold, reads as 0.
   static BigInt storedGiveUpMoney();
 
-  // Shows the popup; its parts scale in from 0 over 0.25 s and its buttons take taps again.
+  // Shows the popup; its parts scale in from 0 over 0.25 s and its buttons act again.
   void RunInAction();
   // Fades the popup's own opacity out over 0.15 s (its children stay opaque), then hides
-  // it; its buttons take no more taps meanwhile.
+  // it. Meanwhile its buttons still take taps, so that none falls through to the main
+  // menu below, but do nothing: a hand must not be given up twice, or resumed after it
+  // was given up.
   void RunOutAction();
   void runoutCallback();
 
-  // Continue: a new table scene tagged to resume the saved hand replaces the main menu.
+  // The buttons' handlers, idle while the popup is closing. Continue: a new table scene
+  // tagged to resume the saved hand replaces the main menu.
   void continueBtnCallback();
   void giveupBtnCallback();
   void closeButtonCallback();
@@ -47,7 +49,6 @@ class UnfinishedScene : public platform::Node {
   platform::MenuItemSprite* giveUpButton() const { return giveUpButton_.get(); }
   platform::MenuItemSprite* closeButton() const { return closeButton_.get(); }
   platform::LabelTTF* giveUpLabel() const { return giveUpLabel_.get(); }
-  platform::Menu* menu() const { return menu_.get(); }
 
   std::string_view typeName() const override { return "UnfinishedScene"; }
 
@@ -65,5 +66,5 @@ class UnfinishedScene : public platform::Node {
   platform::RefPtr<platform::MenuItemSprite> giveUpButton_;
   platform::RefPtr<platform::MenuItemSprite> closeButton_;
   platform::RefPtr<platform::LabelTTF> giveUpLabel_;
-  platform::RefPtr<platform::Menu> menu_;
+  bool isClosing_ = false;  // from RunOutAction until the next RunInAction
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "menus/MainMenuScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -20,6 +21,7 @@ constexpr float kDealFlightSeconds = 0.5f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kSideMenuSlideSeconds = 0.25f;
 constexpr float kLoadingFadeSeconds = 0.25f;
+constexpr float kLeaveFadeSeconds = 0.25f;
 
 }  // namespace
 
@@ -221,7 +223,11 @@ void GamePlayScene::backButtonCallback() { moveBack(false); }
 void GamePlayScene::moveBack(bool broke) {
   if (tableLeft) return;
   tableLeft = true;
-  (void)broke;
+  platform::RefPtr<MainMenuScene> menu = MainMenuScene::createScene();
+  if (menu) {
+    if (broke) menu->setTag(MainMenuScene::kBrokeTag);
+    platform::Director::shared().replaceScene(menu, kLeaveFadeSeconds);
+  }
   MonetizeHelper::sharedMonetizeHelper()->HideBannerAds();
   if (GameSettings::DoubleChipCount > 0) {
     GameSettings::DoubleChipCount = 0;

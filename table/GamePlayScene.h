@@ -51,8 +51,6 @@ class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
   static constexpr int kResumeTag = 1004;
-  // The tag of a main menu reached because the human left the table broke.
-  static constexpr int kBrokeMenuTag = 1001;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -62,7 +60,7 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged kBrokeMenuTag when broke).
+  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();
@@ -287,6 +285,9 @@ class GamePlayScene : public platform::Scene {
   std::vector<platform::RefPtr<platform::Sprite>> throwSprites;  // 0 egg, 1 tomato
   std::vector<platform::RefPtr<platform::Sprite>> smashSprites;  // 0 egg, 1 tomato
   int activeThrow = -1;  // the egg or tomato in flight; -1 none
+  // Seconds counted by the running scene shake; a shake that replaces a running one carries
+  // on from the time already counted. 0 between shakes.
+  double shakeElapsed = 0;
 
  protected:
   void onEnter() override;
@@ -299,6 +300,9 @@ class GamePlayScene : public platform::Scene {
   void applyComputerMove();
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
+
+  // Buttons, panels and language.
+  void setTableMenusEnabled(bool enabled);
 
   // Effects and throwables.
   GamePlayPlayer* seatPanel(int seat) const;  // null outside the seats

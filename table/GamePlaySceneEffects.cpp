@@ -4,6 +4,7 @@
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
+#include "menus/PlayerScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -31,20 +32,16 @@ constexpr float kStrongShakeSeconds = 0.5f;
 constexpr double kShakeSpeed = 2.0;
 const char* const kShakeKey = "Shake";
 
-// Seconds counted by the running scene shake, for the whole process: a shake that replaces
-// a running one carries on from the time already counted.
-double shakeElapsed = 0;
-
 const char* const kBannerNames[] = {"three_pairs", "four_pairs", "four_kind", "instance_win"};
 
 int weaponPrice(GamePlayScene::Weapon weapon) {
   switch (weapon) {
     case GamePlayScene::Weapon::Rocket:
-      return 50000;
+      return PlayerScene::kRocketPrice;
     case GamePlayScene::Weapon::Gun:
-      return 20000;
+      return PlayerScene::kGunPrice;
     case GamePlayScene::Weapon::Grenade:
-      return 10000;
+      return PlayerScene::kGrenadePrice;
   }
   return 0;
 }

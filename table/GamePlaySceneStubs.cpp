@@ -41,25 +41,3 @@ void GamePlayScene::updateHumanCardsInterface(bool) {}
 void GamePlayScene::doHumanOnturnInterface() {}
 
 void GamePlayScene::doHumanFinishTurnInterface() {}
-
-void GamePlayScene::settingsButtonCallback() {}
-
-void GamePlayScene::onehandButtonCallback() {}
-
-void GamePlayScene::howtoplayButtonCallback() {}
-
-void GamePlayScene::menumoveButtonCallback() {}
-
-void GamePlayScene::onSettingsCloseCallback() {}
-
-void GamePlayScene::onOneHandLayerCloseCallback() {}
-
-void GamePlayScene::onHowToPlayCloseCallback() {}
-
-void GamePlayScene::onFirstTimeCloseBtnCallback() {}
-
-void GamePlayScene::playerTapEvent(int) {}
-
-void GamePlayScene::onPlayerAvatarChange(int, int) {}
-
-void GamePlayScene::onLanguageChageCallback() {}

@@ -1,11 +1,14 @@
 #pragma once
 // Fixture for the main menu tests: the settings globals of a new player (Total100Hand set
-// to 1 so that the settings panel does not open by itself unless a test asks), the sheets
-// the menu takes pictures from, and helpers that start a menu and step its build.
+// to 1 so that the settings panel does not open by itself unless a test asks), every sprite
+// sheet loaded, and helpers that start a menu and step its build.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/GameSettings.h"
+#include "menus/LoadingFirstLayer.h"
 #include "menus/MainMenuScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
@@ -35,7 +38,12 @@ class MainMenuFixture : public platform::testing::PlatformTest {
     resetSettingsGlobals();
     GameSettings::Total100Hand = 1;
     GameSettings::FirstTimeCount = 2;
-    platform::SpriteFrameCache::shared().addSpriteFramesWithFile("background/background.plist");
+    // Every sheet, as the start-up loader leaves the cache for the first menu.
+    platform::RefPtr<LoadingFirstLayer> loader = platform::makeRef<LoadingFirstLayer>();
+    loader->addResources();
+    for (const std::string& sheet : loader->sheets()) {
+      platform::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    }
   }
   ~MainMenuFixture() override {
     EXPECT_EQ(platform::Log::count("missing asset"), 0u)
@@ -61,6 +69,12 @@ class MainMenuFixture : public platform::testing::PlatformTest {
     // The whole staged build lasts under 2 s of frames.
     for (int i = 0; i < 240 && !menu->isBuildFinished(); ++i) stepFrames(1, kFrame);
     ASSERT_TRUE(menu->isBuildFinished());
+  }
+  // A saved unfinished hand whose give-up costs (or, damaged, pays) the stored amount.
+  void saveHand(const char* giveUpMoney) {
+    store().setBool("game_key_have_save_data", true);
+    for (int i = 1; i <= 5; ++i) store().setString("game_key_save_data_" + std::to_string(i), "x");
+    store().setString("game_key_give_up_money", giveUpMoney);
   }
   static std::size_t effectCount(const char* path) {
     return platform::AudioEngine::shared().effectCount(path);

@@ -9,6 +9,9 @@
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
 #include "menus/MainMenuScene.h"
+#include "menus/MoreChipScene.h"
+#include "menus/RateScene.h"
+#include "menus/ShareScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
 #include "platform/HostBridge.h"
@@ -21,11 +24,6 @@ using platform::Node;
 
 class MainMenuMoneyTest : public menus_testing::MainMenuFixture {
  protected:
-  void saveHand(const char* giveUpMoney) {
-    store().setBool("game_key_have_save_data", true);
-    for (int i = 1; i <= 5; ++i) store().setString("game_key_save_data_" + std::to_string(i), "x");
-    store().setString("game_key_give_up_money", giveUpMoney);
-  }
   // Lets every count of the label and a run-out report that follows it finish.
   void settle() { stepFrames(600, kFrame); }
   static BigInt wallet() { return GameSettings::TotalHumanChip; }
@@ -77,7 +75,11 @@ TEST_F(MainMenuMoneyTest, EmptyWalletIsRefilledToTenThousandAtTheEndOfABuild) {
     MainMenuScene* menu = startImmediateMenu();
     EXPECT_EQ(wallet(), BigInt(c.expected));
     EXPECT_EQ(menu->menu()->isEnabled(), !c.refilled);
+    EXPECT_EQ(menu->moreChipPopup()->isVisible(), c.refilled);
+    if (c.refilled) menu->moreChipPopup()->laterBtnCallback();
     settle();
+    EXPECT_FALSE(menu->moreChipPopup()->isVisible()) << "the popup opens once";
+    EXPECT_TRUE(menu->menu()->isEnabled());
     EXPECT_EQ(wallet(), BigInt(c.expected)) << "the label's own run-out report refills nothing";
     EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(c.expected));
     EXPECT_EQ(savedWallet(), BigInt(c.expected));
@@ -128,9 +130,11 @@ TEST_F(MainMenuMoneyTest, GivingUpMoreThanTheWalletRefillsOneSecondAfterTheCount
     EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(-200000));
     EXPECT_EQ(wallet(), BigInt(-200000)) << "negative until a second after the count";
     EXPECT_TRUE(menu->menu()->isEnabled());
+    EXPECT_FALSE(menu->moreChipPopup()->isVisible());
     stepFrames(60, kFrame);
     EXPECT_EQ(wallet(), BigInt(10000));
     EXPECT_FALSE(menu->menu()->isEnabled());
+    EXPECT_TRUE(menu->moreChipPopup()->isVisible());
     settle();
     EXPECT_EQ(wallet(), BigInt(10000));
     EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(10000));
@@ -296,6 +300,30 @@ TEST_F(MainMenuMoneyTest, PurchasesChargeTheWalletAndPlayTheChipSound) {
   EXPECT_EQ(effectCount(kChipSound), 3u);
   settle();
   EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(400000));
+}
+
+TEST_F(MainMenuMoneyTest, AShareRewardClosesAnOpenSharePopupAndOnlyPaysOtherwise) {
+  GameSettings::TotalHumanChip = 1000;
+  GameSettings::ShareIndex = 0;
+  MainMenuScene* menu = startImmediateMenu();
+  menu->shareBtnCallback();
+  ASSERT_TRUE(menu->sharePopup()->isVisible());
+  EXPECT_FALSE(menu->menu()->isEnabled());
+  GameSettings::ShareRewardedChip = 1000000;
+  stepFrames(1, kFrame);
+  EXPECT_EQ(wallet(), BigInt(1001000));
+  EXPECT_TRUE(menu->menu()->isEnabled());
+  stepFrames(12, kFrame);
+  EXPECT_FALSE(menu->sharePopup()->isVisible());
+  EXPECT_FALSE(menu->shareButton()->isVisible());
+
+  GameSettings::ShareRewardedChip = 500000;
+  menu->rateBtnCallback();
+  stepFrames(1, kFrame);
+  EXPECT_EQ(wallet(), BigInt(1501000));
+  EXPECT_FALSE(menu->sharePopup()->isVisible());
+  EXPECT_TRUE(menu->ratePopup()->isVisible()) << "another open popup stays open";
+  EXPECT_FALSE(menu->menu()->isEnabled());
 }
 
 }  // namespace

@@ -5,9 +5,16 @@
 #include <string>
 
 #include "foundation/GameSettings.h"
+#include "menus/BladeScene.h"
+#include "menus/BonusChest.h"
+#include "menus/DeckScene.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuScaleItem.h"
 #include "menus/OptionLayer.h"
+#include "menus/RateScene.h"
+#include "menus/ShareScene.h"
+#include "menus/SidePopup.h"
+#include "menus/TableScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/ClippingNode.h"
 #include "platform/Director.h"
@@ -302,6 +309,100 @@ TEST_F(MainMenuSceneTest, ClosingTheUnfinishedHandPopupKeepsTheSave) {
   stepFrames(12);
   EXPECT_FALSE(menu->unfinishedPopup()->isVisible());
   EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
+}
+
+TEST_F(MainMenuSceneTest, ShopButtonsOpenTheirShopsAndTheCloseHandlersTurnTheMenuBackOn) {
+  MainMenuScene* menu = startImmediateMenu();
+  struct Case {
+    const char* button;
+    ShopPanel* shop;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"mainmenu/btn_blade_shop_active.png", menu->bladeShop(), true},
+      {"mainmenu/btn_table_shop_active.png", menu->tableShop(), true},
+      {"mainmenu/btn_email_active.png", menu->deckShop(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_NE(c.shop, nullptr);
+    EXPECT_FALSE(c.shop->isVisible());
+    EXPECT_EQ(c.shop->localZOrder(), 4000);
+    const std::size_t clicks = effectCount(kClick);
+    ASSERT_TRUE(platform::testing::tapPicture(c.button));
+    EXPECT_TRUE(c.shop->isVisible());
+    EXPECT_FALSE(menu->menu()->isEnabled());
+    EXPECT_EQ(effectCount(kClick), clicks + (c.clicks ? 1 : 0));
+    platform::InputDispatcher::shared().tap({1220, 708});
+    EXPECT_FALSE(menu->settingsPanel()->isVisible())
+        << "no other button works while a shop is open";
+    c.shop->closeButtonCallback();
+    EXPECT_FALSE(c.shop->isVisible());
+    EXPECT_TRUE(menu->menu()->isEnabled());
+  }
+}
+
+TEST_F(MainMenuSceneTest, ChestSitsOnTheBottomRowAndPaysItsOpeningOnce) {
+  GameSettings::TotalHumanChip = 1000;
+  GameSettings::BonusChestRemainTime = 0;
+  MainMenuScene* menu = startImmediateMenu();
+  BonusChest* chest = nullptr;
+  for (const auto& child : menu->children()) {
+    if (auto* found = dynamic_cast<BonusChest*>(child.get())) chest = found;
+  }
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(chest->localZOrder(), 3000);
+  // The chest light is 300 x 300; the watch-ads picture 100 high.
+  EXPECT_EQ(chest->position(), (Vec2{150, 50}));
+
+  ASSERT_EQ(chest->chestState(), BonusChest::kStateReady);
+  chest->chestOpenCallback();
+  stepFrames(600);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(101000));
+  EXPECT_GT(GameSettings::BonusChestRemainTime, 1790);
+  EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(101000));
+}
+
+TEST_F(MainMenuSceneTest, LanguageSwitchReachesEveryOwnedPanel) {
+  MainMenuScene* menu = startImmediateMenu();
+  menu->settingsBtnCallback();
+  menu->settingsPanel()->languageChangeCallback(1);
+  EXPECT_EQ(menu->bladeShop()->titleSprite()->pictureName(), "bladesscene/bladescene_title_en.png");
+  EXPECT_EQ(menu->tableShop()->titleSprite()->pictureName(),
+            "tables scene/tablesscene_title_en.png");
+  EXPECT_EQ(menu->deckShop()->titleSprite()->pictureName(), "deckscene/deckscene_title_en.png");
+  EXPECT_EQ(menu->optionsPanel()->titleSprite()->pictureName(), "options/option_title_en.png");
+  EXPECT_EQ(menu->unfinishedPopup()->backgroundSprite()->pictureName(),
+            "savegame/ms_btn_savegame_background_en.png");
+}
+
+TEST_F(MainMenuSceneTest, PopupButtonsOpenTheirPopupsAndTheLaterButtonsCloseThem) {
+  MainMenuScene* menu = startImmediateMenu();
+  GameSettings::ShareIndex = 1;
+  struct Case {
+    const char* button;
+    SidePopup* popup;
+  };
+  const Case cases[] = {
+      {"mainmenu/btn_rate_active.png", menu->ratePopup()},
+      {"sharescene/btn_share_active.png", menu->sharePopup()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_NE(c.popup, nullptr);
+    EXPECT_EQ(c.popup->localZOrder(), 3023);
+    EXPECT_FALSE(c.popup->isVisible());
+    const std::size_t clicks = effectCount(kClick);
+    ASSERT_TRUE(platform::testing::tapPicture(c.button));
+    EXPECT_EQ(effectCount(kClick), clicks + 1);
+    EXPECT_TRUE(c.popup->isVisible());
+    EXPECT_FALSE(menu->menu()->isEnabled());
+    c.popup->laterBtnCallback();
+    EXPECT_TRUE(menu->menu()->isEnabled());
+    stepFrames(12);
+    EXPECT_FALSE(c.popup->isVisible());
+  }
+  EXPECT_EQ(platform::HostBridge::shared().callCount("ShareAppOnFacebook"), 0u);
 }
 
 }  // namespace
