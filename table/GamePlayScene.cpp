@@ -222,12 +222,11 @@ void GamePlayScene::backButtonCallback() { moveBack(false); }
 
 void GamePlayScene::moveBack(bool broke) {
   if (tableLeft) return;
-  tableLeft = true;
   platform::RefPtr<MainMenuScene> menu = MainMenuScene::createScene();
-  if (menu) {
-    if (broke) menu->setTag(MainMenuScene::kBrokeTag);
-    platform::Director::shared().replaceScene(menu, kLeaveFadeSeconds);
-  }
+  if (!menu) return;  // the table stays; a later press tries again
+  tableLeft = true;
+  if (broke) menu->setTag(MainMenuScene::kBrokeTag);
+  platform::Director::shared().replaceScene(menu, kLeaveFadeSeconds);
   MonetizeHelper::sharedMonetizeHelper()->HideBannerAds();
   if (GameSettings::DoubleChipCount > 0) {
     GameSettings::DoubleChipCount = 0;

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/GameSettings.h"
@@ -180,21 +181,6 @@ TEST_F(MainMenuMoneyTest, RewardsWaitForTheEndOfTheStagedBuildAndArePaidOnce) {
   EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(601000));
 }
 
-TEST_F(MainMenuMoneyTest, HostRewardsArriveThroughTheMainThreadAndArePaidOnce) {
-  GameSettings::TotalHumanChip = 1000;
-  GameSettings::ShareIndex = 0;
-  MainMenuScene* menu = startImmediateMenu();
-  Java_HostActivity_shareRewardedChipCPP(nullptr, nullptr);
-  Java_HostActivity_rewardedChipCPP(nullptr, nullptr);
-  stepFrames(1, kFrame);  // the posted writes run first in the tick, then the update pays
-  EXPECT_EQ(wallet(), BigInt(1101000));
-  stepFrames(10, kFrame);
-  EXPECT_EQ(wallet(), BigInt(1101000));
-  EXPECT_EQ(GameSettings::ShareIndex, 1);
-  settle();
-  EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(1101000));
-}
-
 TEST_F(MainMenuMoneyTest, NonPositivePendingRewardsAreNeitherPaidNorCleared) {
   GameSettings::TotalHumanChip = 1000;
   MainMenuScene* menu = startImmediateMenu();
@@ -324,6 +310,27 @@ TEST_F(MainMenuMoneyTest, AShareRewardClosesAnOpenSharePopupAndOnlyPaysOtherwise
   EXPECT_FALSE(menu->sharePopup()->isVisible());
   EXPECT_TRUE(menu->ratePopup()->isVisible()) << "another open popup stays open";
   EXPECT_FALSE(menu->menu()->isEnabled());
+}
+
+using MainMenuRewardsThreaded = MainMenuMoneyTest;
+
+TEST_F(MainMenuRewardsThreaded, CallbacksFromTheHostThreadArePaidOnceByTheMenu) {
+  GameSettings::TotalHumanChip = 1000;
+  GameSettings::ShareIndex = 0;
+  MainMenuScene* menu = startImmediateMenu();
+  std::thread host([] {
+    Java_HostActivity_rewardedVideoAdLoadCPP(nullptr, nullptr);
+    Java_HostActivity_rewardedChipCPP(nullptr, nullptr);
+    Java_HostActivity_shareRewardedChipCPP(nullptr, nullptr);
+  });
+  host.join();
+  EXPECT_EQ(wallet(), BigInt(1000)) << "nothing is paid off the main thread";
+  stepFrames(1, kFrame);
+  EXPECT_EQ(wallet(), BigInt(1101000));
+  EXPECT_TRUE(GameSettings::IsRewardedVideoAdLoaded);
+  settle();
+  EXPECT_EQ(wallet(), BigInt(1101000));
+  EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(1101000));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <string>
@@ -48,7 +49,29 @@ class GamePlaySceneFrameLoopThreaded : public TableShellTest {
     }
   }
 
-  // Steps one frame of dt seconds without moving the manual clock past the search.
+  // A seeded first hand about to be dealt from the 52-card pile, with the human's fan
+  // slots 50 apart from x 300 (stored reversed: the last slot is the leftmost).
+  void startDeal(std::uint32_t seed) {
+    scene->gameState = gamefixtures::dealHand(3, seed);
+    scene->tablePhase = 1;
+    scene->dealPileCount = 52;
+    for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
+    addSeatPanels();
+    for (int slot = 0; slot < 13; ++slot)
+      scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.0f});
+  }
+
+  // A hand in play with a card view for every card and a panel for every seat, as the
+  // staged set-up leaves them.
+  void playHand(int toMove) {
+    putHand(smallHand(toMove));
+    if (scene->cardViews.empty())
+      for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
+    if (scene->seatPanels.empty()) addSeatPanels();
+    scene->tablePhase = 4;
+  }
+
+  // Steps one frame of dt seconds; the manual clock stays put.
   void frame(double dt) { platform::Director::shared().step(dt); }
 
   // The stored double-chip state; 99 while none was saved.
@@ -124,13 +147,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, OnlyTheCardsOfTheLatestPlayReceiveTheBlad
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, TheDealGivesOneCardEveryTwentiethOfASecond) {
-  scene->gameState = gamefixtures::dealHand(3, 7);
-  scene->tablePhase = 1;
-  scene->dealPileCount = 52;
-  for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
-  addSeatPanels();
-  for (int slot = 0; slot < 13; ++slot)  // stored reversed: the last slot is the leftmost
-    scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.1f});
+  startDeal(7);
 
   platform::AudioEngine& audio = platform::AudioEngine::shared();
   frame(0.02);
@@ -178,13 +195,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, TheDealGivesOneCardEveryTwentiethOfASecon
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, TheHumansFirstDealtCardTakesTheLeftmostSlotAtTheLowestZ) {
-  scene->gameState = gamefixtures::dealHand(3, 11);
-  scene->tablePhase = 1;
-  scene->dealPileCount = 52;
-  for (int i = 0; i < 52; ++i) addCardView(i, {640, 384});
-  addSeatPanels();
-  for (int slot = 0; slot < 13; ++slot)
-    scene->humanFanLayout.push_back({{300.0f + 50.0f * (12 - slot), 100.0f}, 0.0f});
+  startDeal(11);
   while (scene->gameState.dealtCardCounts[0] == 0) frame(0.05);
   const CutSprite& first = *scene->cardViews[scene->dealPileCount];
   EXPECT_EQ(first.localZOrder(), 88);
@@ -194,8 +205,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, TheHumansFirstDealtCardTakesTheLeftmostSl
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, APublishedComputerMoveIsAppliedAndTheNextSeatAsked) {
-  putHand(smallHand(1));
-  scene->tablePhase = 4;
+  playHand(1);
   scene->thinkResult = {30};
   scene->thinkWaitTime = 1.5f;
   scene->moveReady = true;
@@ -204,6 +214,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, APublishedComputerMoveIsAppliedAndTheNext
   ASSERT_EQ(scene->gameState.turnHistories.size(), 1u);
   EXPECT_EQ(scene->gameState.turnHistories[0].cards, std::vector<int>{30});
   EXPECT_EQ(scene->gameState.getPlayerCards(1), (std::vector<int>{1, 5}));
+  EXPECT_EQ(scene->seatPanels[1]->playerRecord().cards, (std::vector<int>{1, 5}));
   EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 2);
   EXPECT_FLOAT_EQ(scene->thinkWaitTime, 0.0f);
   // Seat 2 is asked for its move, which the worker then publishes.
@@ -224,7 +235,7 @@ TEST_F(GamePlaySceneFrameLoopThreaded, NoComputerMoveIsAppliedOutsidePlayOrOnThe
                {"hand over", 4, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    putHand(smallHand(c.seat));
+    playHand(c.seat);
     scene->gameState.handOver = c.over;
     scene->tablePhase = c.phase;
     scene->thinkResult = {c.seat};
@@ -247,8 +258,7 @@ class GamePlaySceneFallbackThreaded : public GamePlaySceneFrameLoopThreaded {
 
 TEST_F(GamePlaySceneFallbackThreaded,
        AnUntakenRequestGetsTheFirstLegalMoveStrictlyAfterTwiceTheThinkTime) {
-  putHand(smallHand(1));
-  scene->tablePhase = 4;
+  playHand(1);
   requestWithoutWorker();
   const std::vector<int> firstLegal = scene->gameState.getRandomMoveForCurrentPlayer();
 
@@ -269,8 +279,7 @@ TEST_F(GamePlaySceneFallbackThreaded,
 }
 
 TEST_F(GamePlaySceneFallbackThreaded, TheFallbackWaitsWhileTheWorkerSearchesOrHoldsItsLock) {
-  putHand(smallHand(1));
-  scene->tablePhase = 4;
+  playHand(1);
   requestWithoutWorker();
 
   scene->thinking = true;
@@ -297,8 +306,7 @@ TEST_F(GamePlaySceneFallbackThreaded, TheFallbackWaitsWhileTheWorkerSearchesOrHo
 }
 
 TEST_F(GamePlaySceneFallbackThreaded, ASeatLeftWithoutAnyRequestIsAnsweredToo) {
-  putHand(smallHand(3));
-  scene->tablePhase = 4;
+  playHand(3);
   scene->GameEnd();
   for (int i = 0; i < 9; ++i) frame(0.5);
   EXPECT_TRUE(scene->moveReady);

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture for the table scene's shell: a fresh settings load, one table scene (not yet
-// run) whose search is held to a few iterations, hands put on it without its events, and
-// waits for the worker that fail after a generous real-time bound instead of hanging.
-// Every table scene starts a worker thread, so the suites using this are "...Threaded".
+// run; run without its staged set-up) whose search is held to a few iterations, hands put on it
+// without its events, and waits for the worker that fail after a generous real-time bound instead
+// of hanging. Every table scene starts a worker thread, so the suites using this are "...Threaded".
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,12 @@ class TableShellTest : public platform::testing::PlatformTest {
     scene->search.setIterationLimit(kSearchIterations);
   }
 
-  void runScene() { platform::Director::shared().runWithScene(scene); }
+  // Runs the scene with its staged set-up held back (the loading overlay's fade-in, which
+  // starts it, is stopped), so that the test drives the shell's members alone.
+  void runScene() {
+    platform::Director::shared().runWithScene(scene);
+    scene->loadingLayer->stopAllActions();
+  }
 
   // Puts the hand on the live state. The scene's event handlers are left unbound, so a
   // move applied here shows only in the state.
