@@ -5,9 +5,7 @@
 
 #include "foundation/BigInt.h"
 #include "foundation/GameSettings.h"
-#include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
-#include "platform/ActionTiming.h"
 #include "platform/Director.h"
 #include "platform/LayerColor.h"
 #include "platform/Menu.h"
@@ -23,7 +21,7 @@ namespace {
 constexpr char kItemBackground[] = "players/avatart_item_background.png";
 constexpr char kArrowNormal[] = "bladesscene/btn_move_active.png";
 constexpr char kArrowPressed[] = "bladesscene/btn_move_disable.png";
-constexpr double kSlideSeconds = 0.25;
+constexpr double kCheckFadeOnShow = 0.25;
 constexpr double kCheckFadeOnChoice = 0.15;
 
 // The avatar picture of an item, placed at this fraction of the item's height.
@@ -194,7 +192,7 @@ void AvatarNamePanel::SetWhoPlayer(int seat) {
     item->selectedIndex = chosen;
   }
   avatarItems[chosen]->SetSelectedItem(1);
-  avatarItems[chosen]->RunMissFadeInOutAction(platform::FadeIn::create(kSlideSeconds));
+  avatarItems[chosen]->RunMissFadeInOutAction(platform::FadeIn::create(kCheckFadeOnShow));
   updateMoveButtons();
 }
 
@@ -219,28 +217,14 @@ void AvatarNamePanel::stepCarousel(int direction) {
     return;
   }
 
+  // The page that slid out is hidden once faded, so its check takes no unseen tap.
   ScrollMoveItem& outgoing = *avatarItems[currentIndex];
-  const float outWidth = outgoing.contentSize().width;
-  outgoing.runAction(platform::Spawn::create(
-      {platform::MoveBy::create(kSlideSeconds, {-direction * outWidth, 0}),
-       platform::FadeOut::create(kSlideSeconds), platform::ScaleTo::create(kSlideSeconds, 0.5)}));
-  outgoing.RunMissFadeInOutAction(platform::FadeOut::create(kSlideSeconds));
+  outgoing.slideOut(-direction * outgoing.contentSize().width);
 
   currentIndex += direction;
   ScrollMoveItem& incoming = *avatarItems[currentIndex];
   if (currentIndex != seatAvatar()) incoming.SetSelectedItem(0);
-
-  const float inWidth = incoming.contentSize().width;
-  // An item that is still sliding out (a quick step back) starts afresh.
-  incoming.stopAllActions();
-  incoming.setPositionX(centerPos.x + direction * inWidth);
-  incoming.setVisible(true);
-  incoming.setOpacity(0);
-  incoming.setScale(1);
-  incoming.runAction(
-      platform::Spawn::create({platform::MoveBy::create(kSlideSeconds, {-direction * inWidth, 0}),
-                               platform::FadeIn::create(kSlideSeconds)}));
-  incoming.RunMissFadeInOutAction(platform::FadeIn::create(kSlideSeconds));
+  incoming.slideIn(centerPos.x, -direction * incoming.contentSize().width);
   updateMoveButtons();
 }
 

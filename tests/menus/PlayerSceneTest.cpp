@@ -207,6 +207,23 @@ TEST_F(PlayerSceneTest, AQuickStepBackShowsTheAvatarWholeAndCentred) {
   EXPECT_EQ(back.opacity(), 255);
 }
 
+TEST_F(PlayerSceneTest, ASlidOutAvatarTakesNoUnseenTap) {
+  PlayerScene* panel = addPanel();
+  panel->SetWhoPlayer(1);
+  panel->moveRightSelectItemCallback();
+  step(0.3);
+  panel->moveRightSelectItemCallback();
+  step(0.3);
+  ASSERT_EQ(panel->getCurrentIndex(), 3);
+  // Avatar 2 slid out to the left, transparent; it is not the seat's avatar.
+  const ScrollMoveItem& gone = *panel->getAvatarItems()[2];
+  ASSERT_EQ(gone.opacity(), 0);
+  tapNode(gone.checkToggle());
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(GameSettings::PlayerAvatars[1], 1);
+  EXPECT_EQ(panel->getCurrentIndex(), 3);
+}
+
 TEST_F(PlayerSceneTest, TappingABrowsedAvatarsCheckChoosesIt) {
   PlayerScene* panel = addPanel();
   panel->SetWhoPlayer(3);
