@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/BigInt.h"
 #include "foundation/PositonAndAngle.h"
 #include "game/BombScore.h"
 #include "game/GameState.h"
@@ -29,6 +30,8 @@
 #include "platform/Scene.h"
 #include "platform/Size.h"
 #include "platform/Sprite.h"
+#include "platform/SpriteFrame.h"
+#include "platform/Touch.h"
 #include "platform/Vec2.h"
 #include "widgets/BasicBlade.h"
 #include "widgets/CardBlastAnimation.h"
@@ -86,21 +89,77 @@ class GamePlayScene : public platform::Scene {
   void scrollGameFast();
 
   // ---- Staged set-up (GamePlaySceneSetup.cpp)
+  static constexpr int kLoadStageCount = 11;  // building stages before the finishing one
+  // Runs the stage named by loadStage; after a building stage it moves the overlay's bar and
+  // schedules the next call. Calls after the finishing stage do nothing.
   void loadResource();
+  // Hides the loading overlay at the end of its fade-out.
+  void loadResourceDoneCallback();
+  // The frames of the picture files format (printf, with 0 .. count - 1) names; a missing
+  // picture is left out.
+  platform::SpriteFrames getAnimation(const char* format, int count);
+  // The stages of loadResource, in order, and the parts of stage 2.
+  void buildBackground();
+  void buildTablePicture();
+  void buildSeatsCardsAndButtons();
+  void buildHumanButtons(platform::Vec2 humanSeat);
+  // Entries 8..31 of buttonPositions from the pass button p and the play button q of width w.
+  void fillButtonPositions(platform::Vec2 p, platform::Vec2 q, float visibleWidth, float w);
+  void buildResultPictures();
+  void buildJackpot();
+  void buildGameModeLabel();
+  void buildTopRow();
+  void buildSettingsPanels();
+  void buildHowToPlayPanel();
+  void buildProfilePanels();
+  void buildThrowables();
+  void finishLoading();
 
   // ---- Dealing and the hand cycle (GamePlaySceneHandCycle.cpp)
+  // A new hand in gameState from the settings: think time, game code, deck and jackpot share.
   void InitNewGame();
+  // Stacks every card view face down into the deal pile at the visible centre.
+  void ResetDeckForDealing();
+  // A dealt card reached seat; the human's 13th starts the reveal.
   void dealcardtoPlayerCallback(int seat);
+  // Reveals humanCards[i]: face up, or the page-curl flip for the last one.
+  void humancardtoFrontCallback(int i);
+  // Bound to every card view's flippedCallback: the human's last card has turned.
+  void onCardFlippedCallback(CutSprite* card);
+  void onSortCardsDelayCallback();
+  // Starts play unless a seat wins at once.
   void handBeginCallback();
-  void DoInterfacePlayerOnTurn(int seat);
-  void DoInterfaceMoveCard(int seat, std::vector<int> cards);
-  void onGameNewTurn();
   // Fans humanCards out (reloaded from the hand in the sort order when reload is set).
   void updateHumanCardsInterface(bool reload);
+  // The fan slots of count cards, slot 0 the leftmost.
+  std::vector<PositonAndAngle> humanFanSlots(int count) const;
+  void DoInterfacePlayerOnTurn(int seat);
+  // Lays seat's play (ascending card ids) on the table; a pass lays nothing.
+  void DoInterfaceMoveCard(int seat, std::vector<int> cards);
+  // The table-card effect of cards once they have landed.
+  void doUpdateTableCardsEffect(std::vector<int> cards);
+  // Handler of gameNewTurnEvent: the round's clean-up and the closing seat's answer.
+  void onGameNewTurn();
+  void onGameNewTurnDelayCallback();
+  // The human's pass label shrinks away.
+  void doHumanOnNewTurnInterface();
+  // Fades both plays off the table and forgets them.
+  void doCleanTable();
+  // The view of a card id; null for an id without one.
+  CutSprite* cardView(int card) const;
+  void fadeOutCard(int card);
 
   // ---- Human input (GamePlaySceneHumanInput.cpp)
+  void onTouchCallback(const platform::Touch& touch);
+  bool onCutCardCallback(CutSprite* card, int phase);
+  void playCardButonCallback();
+  void passButtonCallback();
+  void sortBttonCallback();
   void doHumanOnturnInterface();
   void doHumanFinishTurnInterface();
+  void updatePlayPassButton();
+  void playpassButtonOneHandControlCallback();
+  void playButtonOnLRChangeCallback();
 
   // ---- Placements, bombs and the end of a hand (GamePlaySceneHandEnd.cpp)
   void onWinEvent(int seat);
@@ -115,6 +174,8 @@ class GamePlayScene : public platform::Scene {
   void doNewGameReset();
 
   // ---- Chip transfers (GamePlaySceneChips.cpp)
+  void onFlyCoinAnimEventCallback(int seat, int otherSeat, BigInt amount);
+  void onChipUpDownEvent(int seat, BigInt amount);
 
   // ---- Save and resume (GamePlaySceneSave.cpp)
   // Post the save or the clear of the unfinished hand to the start of the next tick, where
@@ -288,6 +349,11 @@ class GamePlayScene : public platform::Scene {
   // Seconds counted by the running scene shake; a shake that replaces a running one carries
   // on from the time already counted. 0 between shakes.
   double shakeElapsed = 0;
+
+  // Staged set-up.
+  int loadStage = 0;  // the stage the next loadResource call runs
+  platform::Vec2 passButtonHome, playButtonHome;
+  char scratchText[256] = {};  // formatted picture and sound names
 
  protected:
   void onEnter() override;

@@ -2,20 +2,6 @@
 
 #include "table/GamePlayScene.h"
 
-void GamePlayScene::loadResource() {}
-
-void GamePlayScene::InitNewGame() {}
-
-void GamePlayScene::dealcardtoPlayerCallback(int) {}
-
-void GamePlayScene::handBeginCallback() {}
-
-void GamePlayScene::DoInterfacePlayerOnTurn(int) {}
-
-void GamePlayScene::DoInterfaceMoveCard(int, std::vector<int>) {}
-
-void GamePlayScene::onGameNewTurn() {}
-
 void GamePlayScene::onWinEvent(int) {}
 
 void GamePlayScene::onFirstWinEvent(int) {}
@@ -36,8 +22,26 @@ void GamePlayScene::onLuckyWinEvent(int, std::vector<int>) {}
 
 void GamePlayScene::doNewGameReset() {}
 
-void GamePlayScene::updateHumanCardsInterface(bool) {}
+void GamePlayScene::onTouchCallback(const platform::Touch&) {}
+
+bool GamePlayScene::onCutCardCallback(CutSprite*, int) { return false; }
+
+void GamePlayScene::playCardButonCallback() {}
+
+void GamePlayScene::passButtonCallback() {}
+
+void GamePlayScene::sortBttonCallback() {}
 
 void GamePlayScene::doHumanOnturnInterface() {}
 
 void GamePlayScene::doHumanFinishTurnInterface() {}
+
+void GamePlayScene::updatePlayPassButton() {}
+
+void GamePlayScene::playpassButtonOneHandControlCallback() {}
+
+void GamePlayScene::playButtonOnLRChangeCallback() {}
+
+void GamePlayScene::onFlyCoinAnimEventCallback(int, int, BigInt) {}
+
+void GamePlayScene::onChipUpDownEvent(int, BigInt) {}

@@ -171,27 +171,16 @@ TEST_F(GamePlaySceneFrameLoopThreaded, TheDealGivesOneCardEveryTwentiethOfASecon
   }
   frame(0.05);  // every seat has its 13 cards: nothing more is dealt
   EXPECT_EQ(audio.effectCount("Sounds/deal_card.wav"), 52u);
-  for (int i = 0; i < 30; ++i) frame(0.05);
-
   ASSERT_EQ(humanViews.size() + 1, 13u);  // the first card went before the loop
   EXPECT_EQ(humanZ.back(), 100);
+  // The deal used every slot of the fan.
   EXPECT_TRUE(scene->humanFanLayout.empty());
-  // Later human cards lie further right; computer cards faded out at their seat.
-  float lastX = -1;
-  for (int view : humanViews) {
-    const CutSprite& card = *scene->cardViews[view];
-    EXPECT_GT(card.positionX(), lastX);
-    lastX = card.positionX();
-    EXPECT_FLOAT_EQ(card.scale(), 1.0f);
-  }
-  EXPECT_FLOAT_EQ(lastX, 300.0f + 50.0f * 12);
-  int fadedAtSeat = 0;
-  for (const auto& view : scene->cardViews) {
-    if (view->opacity() != 0) continue;
-    for (int seat = 1; seat < 4; ++seat)
-      if (view->position() == scene->seatPanels[seat]->position()) ++fadedAtSeat;
-  }
-  EXPECT_EQ(fadedAtSeat, 39);
+
+  // Each card reached its seat: the computer seats show 13 backs, and the human's 13th
+  // card started the reveal of the hand.
+  for (int i = 0; i < 30; ++i) frame(0.05);
+  for (int seat = 1; seat < 4; ++seat) EXPECT_EQ(scene->seatPanels[seat]->getDealtCount(), 13);
+  EXPECT_EQ(scene->tablePhase, 2);
 }
 
 TEST_F(GamePlaySceneFrameLoopThreaded, TheHumansFirstDealtCardTakesTheLeftmostSlotAtTheLowestZ) {
