@@ -150,16 +150,42 @@ class GamePlayScene : public platform::Scene {
   void fadeOutCard(int card);
 
   // ---- Human input (GamePlaySceneHumanInput.cpp)
+  // Bound to the blade's touchBeganCallback: the seat panels get the touch, and a touched
+  // card of the fan is toggled in the selection, which the game state's suggestion
+  // completes.
   void onTouchCallback(const platform::Touch& touch);
-  bool onCutCardCallback(CutSprite* card, int phase);
+  // The topmost card of the fan under a touch point; -1 for none.
+  int touchedHumanCard(platform::Vec2 touch) const;
+  void doInterfaceHumanSelectCard(int card);
+  void doInterfaceHumanUnselectCard(int card);
+  void doInterfaceHumanCancelAllSelectCard();
+  // The play button is enabled exactly while the selection may be played on tableCards.
+  void doUpdatePlayCardButton();
+  void doUpdatePassButton();
+  void doHintBombInterface();
   void playCardButonCallback();
   void passButtonCallback();
   void sortBttonCallback();
+  // Bound to every card view's cutCallback: phase 0 asks whether a cut may start, phase 1
+  // whether it may complete (the play follows 1.75 s later).
+  bool onCutCardCallback(CutSprite* card, int phase);
+  void humanCutCardDelayCallback();
+  // Commits the selection (or the cut's frozen selection) as the human's play.
+  void doHumamBeatCurrentTableCards();
   void doHumanOnturnInterface();
   void doHumanFinishTurnInterface();
+  void doHumanPassTurnInterface();
   void updatePlayPassButton();
   void playpassButtonOneHandControlCallback();
   void playButtonOnLRChangeCallback();
+  // Playing, the hand not over and the human to move.
+  bool isHumanTurn() const;
+  // A valid combination that beats the cards shown on the table.
+  bool selectionPlayable() const;
+  void orderSelectionOnScreen();
+  void replaceSelection(const std::vector<int>& cards);
+  void refuseOpeningWithoutMandatoryCard();
+  void switchOffBombHint();
 
   // ---- Placements, bombs and the end of a hand (GamePlaySceneHandEnd.cpp)
   void onWinEvent(int seat);
@@ -172,10 +198,57 @@ class GamePlayScene : public platform::Scene {
   void onBombScoreEvent(BombScore score);
   void onLuckyWinEvent(int seat, std::vector<int> cards);
   void doNewGameReset();
+  void firstWinEventDelayCallback(int seat);
+  void onFirstWinSpriteDelayCallback();
+  void playSoundFirstWinDelayCallback();
+  void secondWinEventDelayCallback(int seat);
+  void onThirdWinEventDelayCallback(int seat);
+  void onLastWinEventDelayCallback(int seat);
+  // Second, third or last place: the human out of the hand speeds the table up and claps.
+  void humanOutOfHand(int seat);
+  // Opens seat's result chip with points at the bet, paid to or by otherSeat.
+  void doPlayerGetScoreInterface(int seat, int points, int otherSeat);
+  // Where seat's result chip of the given size lies.
+  platform::Vec2 resultChipPoint(int seat, platform::Size chip) const;
+  // Ends every running result chip at once, which settles it by its early end.
+  void endRunningResultChips();
+  void onHandFinishedDelayCallback();
+  void doShowGamePoint();
+  void doShowPlayerRemainCardInterface();
+  void doShowPlayerRemainCardInterfaceCallback();
+  void doCollapedHumanCardInterface(float seconds);
+  void resetInterfaceCard(int card);
+  void showDeathCardDelayCallback();
+  // Shows every seat's penalty cards and chips; false when no seat has penalty points.
+  bool showDeathCard();
+  // The cards fly in from off screen into the deal pile.
+  void gatherCardsToPile();
+  // The human is broke: the wallet is set to 0 and the table returns to the main menu.
+  void leaveBroke();
+  void fightSoundDelayCallback();
+  void resetNewHandDelayCallback();
+  void luckywinDelayCallback(int seat);
 
   // ---- Chip transfers (GamePlaySceneChips.cpp)
+  // A result chip with a loss closed: seat pays amount (negative) at once and coins carry
+  // it to otherSeat; a doubled hand sends the human a second flight from the x2 badge.
   void onFlyCoinAnimEventCallback(int seat, int otherSeat, BigInt amount);
+  // A running result chip was ended early: its own seat is settled with its signed amount.
   void onChipUpDownEvent(int seat, BigInt amount);
+  // The first coin of a flight landed: seat receives the positive amount.
+  void onFlyCoinHitTargetEventCallback(int seat, BigInt amount);
+  void onFlyCoinHitEventCallback(int seat);
+  FlyCoinAnimation* getFlyCoinNotInUse();
+  FlyCoinAnimation* createNewFlyCoin();
+  // Adds an amount of the human's result to GameSettings::MissingMoney and saves; the
+  // human's seat panel later moves it into the wallet.
+  void addHumanUnsettled(const BigInt& amount);
+  // Adds the human's result and penalty points of the hand, at the bet, once per hand
+  // (the freeze of the human's seat and the hand end both announce it).
+  void announceHumanHandResult();
+  // Between hands: whatever of the human's results has not reached the wallet is applied
+  // now, so MissingMoney starts the next hand at 0 without losing an amount.
+  void settleHumanUnsettled();
 
   // ---- Save and resume (GamePlaySceneSave.cpp)
   // Post the save or the clear of the unfinished hand to the start of the next tick, where
@@ -288,7 +361,7 @@ class GamePlayScene : public platform::Scene {
   platform::Size cardSize, visibleSize, innerTableSize;
   int humanDealtCount = 0;
   std::vector<int> humanCards;     // on-screen order
-  std::vector<int> selectedCards;  // ascending
+  std::vector<int> selectedCards;  // on-screen order
   std::vector<int> cutCards;       // the selection frozen by a cut
   platform::RefPtr<platform::MenuItem> passButton, playButton, sortButton;
   platform::Rect fanHitRect;
@@ -354,6 +427,9 @@ class GamePlayScene : public platform::Scene {
   int loadStage = 0;  // the stage the next loadResource call runs
   platform::Vec2 passButtonHome, playButtonHome;
   char scratchText[256] = {};  // formatted picture and sound names
+
+  // Chip transfers.
+  bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
 
  protected:
   void onEnter() override;

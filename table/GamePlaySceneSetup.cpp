@@ -8,7 +8,9 @@
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
+#include "menus/FirstTimeScene.h"
 #include "menus/LoadingLayer.h"
+#include "menus/PlayerScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -508,7 +510,34 @@ void GamePlayScene::buildHowToPlayPanel() {
 }
 
 // ---- Stage 9: profile and first-run panels, bomb and combination effects.
-void GamePlayScene::buildProfilePanels() { initBombEffect(); }
+void GamePlayScene::buildProfilePanels() {
+  auto profile = platform::makeRef<PlayerScene>();
+  addChild(profile, kProfilePanelZ);
+  profilePanel = profile.get();
+  profilePanel->avatarChangeCallback = [this](int seat, int avatar) {
+    onPlayerAvatarChange(seat, avatar);
+  };
+  profilePanel->grenadeCallback = [this](int seat) { onGrenadeFormHumanToPlayer(seat); };
+  profilePanel->gunShootCallback = [this](int seat) { onGunShootToPlayer(seat); };
+  profilePanel->rocketCallback = [this](int seat) { onRocketToPlayerEventCallback(seat); };
+  profilePanel->setVisible(false);
+
+  if (GameSettings::FirstTimeCount == 1) {
+    GameSettings::FirstTimeCount = 2;
+    GameSettings::SaveGame();
+    auto firstRun = platform::makeRef<FirstTimeScene>();
+    addChild(firstRun, kProfilePanelZ);
+    firstRunPanel = firstRun.get();
+    firstRunPanel->SetWhoPlayer(0);
+    firstRunPanel->avatarChangeCallback = [this](int seat, int avatar) {
+      onPlayerAvatarChange(seat, avatar);
+    };
+    firstRunPanel->closeCallback = [this] { onFirstTimeCloseBtnCallback(); };
+    sideMenu->setEnabled(false);
+    buttonMenu->setEnabled(false);
+  }
+  initBombEffect();
+}
 
 // ---- Stage 10: eggs and tomatoes.
 void GamePlayScene::buildThrowables() {
@@ -537,7 +566,9 @@ void GamePlayScene::finishLoading() {
     startGameFromSaveData();
   } else {
     tablePhase = 1;
-    if (buttonMenu) buttonMenu->setEnabled(true);
+    // The first-run panel keeps both menus disabled until it closes.
+    const bool firstRunShown = firstRunPanel && firstRunPanel->isVisible();
+    if (buttonMenu && !firstRunShown) buttonMenu->setEnabled(true);
   }
   if (GameSettings::MissingMoney != BigInt(0)) {
     if (!seatPanels.empty()) seatPanels[0]->UpdateChip(GameSettings::MissingMoney, 1.0f);

@@ -7,7 +7,9 @@
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
+#include "menus/FirstTimeScene.h"
 #include "menus/LoadingLayer.h"
+#include "menus/PlayerScene.h"
 #include "platform/LabelTTF.h"
 #include "platform/MenuItemSprite.h"
 #include "tests/table/TableSceneTest.h"
@@ -426,6 +428,44 @@ TEST_F(GamePlaySceneSetupThreaded, AnUnsettledAmountReachesTheWalletOnce) {
   GameSettings::LoadGame();
   EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(97500));
   EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+}
+
+TEST_F(GamePlaySceneSetupThreaded, TheProfilePanelWaitsHiddenWithItsPurchasesBound) {
+  GameSettings::FirstTimeCount = 2;
+  runScene();
+  runSetUp();
+  ASSERT_NE(scene->profilePanel, nullptr);
+  EXPECT_EQ(scene->profilePanel->parent(), scene.get());
+  EXPECT_EQ(scene->profilePanel->localZOrder(), 2023);
+  EXPECT_FALSE(scene->profilePanel->isVisible());
+  EXPECT_TRUE(scene->profilePanel->avatarChangeCallback);
+  EXPECT_TRUE(scene->profilePanel->grenadeCallback);
+  EXPECT_TRUE(scene->profilePanel->gunShootCallback);
+  EXPECT_TRUE(scene->profilePanel->rocketCallback);
+  EXPECT_FALSE(scene->profilePanel->closeCallback);  // the panel hides itself
+  EXPECT_EQ(scene->firstRunPanel, nullptr);
+  EXPECT_EQ(GameSettings::FirstTimeCount, 2);
+}
+
+TEST_F(GamePlaySceneSetupThreaded, TheFirstVisitShowsTheFirstRunPanelWithBothMenusDisabled) {
+  GameSettings::FirstTimeCount = 1;
+  runScene();
+  runSetUp();
+  EXPECT_EQ(GameSettings::FirstTimeCount, 2);
+  stepFrames(1);
+  EXPECT_EQ(store().getInt("game_key_first_time_count", -1), 2);
+  ASSERT_NE(scene->firstRunPanel, nullptr);
+  EXPECT_TRUE(scene->firstRunPanel->isVisible());
+  EXPECT_EQ(scene->firstRunPanel->localZOrder(), 2023);
+  EXPECT_TRUE(scene->firstRunPanel->closeCallback);
+  EXPECT_TRUE(scene->firstRunPanel->avatarChangeCallback);
+  // The deal starts behind the panel, but neither menu takes a touch until it closes.
+  EXPECT_EQ(scene->tablePhase, 1);
+  EXPECT_FALSE(scene->sideMenu->isEnabled());
+  EXPECT_FALSE(scene->buttonMenu->isEnabled());
+  scene->firstRunPanel->closeCallback();
+  EXPECT_TRUE(scene->sideMenu->isEnabled());
+  EXPECT_TRUE(scene->buttonMenu->isEnabled());
 }
 
 }  // namespace

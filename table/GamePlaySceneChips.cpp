@@ -1,0 +1,101 @@
+#include "foundation/GameSettings.h"
+#include "table/GamePlayScene.h"
+#include "widgets/WidgetKit.h"
+
+// The human's money is the wallet plus GameSettings::MissingMoney. A result enters that sum
+// once, when it is announced (added to MissingMoney and saved); the human's seat panel only
+// moves amounts from MissingMoney into the wallet. So a table left, stopped or replayed in
+// any order of chip and coin events keeps the human's total right, and the next scene that
+// finds MissingMoney not 0 completes the wallet with it.
+
+namespace {
+
+constexpr float kChipCountSeconds = 1.0f;
+constexpr int kFlyCoinZ = 2048;
+
+BigInt magnitude(const BigInt& amount) { return amount < 0 ? -amount : amount; }
+
+}  // namespace
+
+void GamePlayScene::addHumanUnsettled(const BigInt& amount) {
+  GameSettings::MissingMoney += amount;
+  GameSettings::SaveGame();
+}
+
+void GamePlayScene::announceHumanHandResult() {
+  if (humanHandResultAnnounced) {
+    GameSettings::SaveGame();
+    return;
+  }
+  humanHandResultAnnounced = true;
+  addHumanUnsettled(GameSettings::SelectedBetLimit * BigInt(gameState.getPlayerEndGamePoint(0) +
+                                                            gameState.getPlayerDeathCardPoint(0)));
+}
+
+void GamePlayScene::settleHumanUnsettled() {
+  humanHandResultAnnounced = false;
+  if (GameSettings::MissingMoney == 0) return;
+  if (GamePlayPlayer* human = seatPanel(0)) {
+    human->UpdateChip(GameSettings::MissingMoney, kChipCountSeconds);
+    return;
+  }
+  GameSettings::TotalHumanChip += GameSettings::MissingMoney;
+  GameSettings::MissingMoney = 0;
+  GameSettings::SaveGame();
+}
+
+void GamePlayScene::onFlyCoinAnimEventCallback(int seat, int otherSeat, BigInt amount) {
+  GamePlayPlayer* payer = seatPanel(seat);
+  if (!payer) return;
+  payer->UpdateChip(amount, kChipCountSeconds);
+  WidgetKit::playEffect("Sounds/chip_update.wav");
+  GamePlayPlayer* receiver = seatPanel(otherSeat);
+  if (!receiver) return;
+
+  const platform::Vec2 chipPoint = receiver->getChipPosition(receiver->position());
+  FlyCoinAnimation* flight = getFlyCoinNotInUse();
+  flight->SetAnimationPos(payer->position(), chipPoint);
+  flight->TargetPlayer(seat, otherSeat, amount);
+  flight->StartAnimation();
+
+  if (otherSeat != 0 || GameSettings::DoubleChipCount != 0) return;
+  // A doubled hand pays the human a second time, from the x2 badge.
+  addHumanUnsettled(magnitude(amount));
+  FlyCoinAnimation* bonus = getFlyCoinNotInUse();
+  bonus->SetAnimationPos(doubleChipBadge ? doubleChipBadge->position() : chipPoint, chipPoint);
+  bonus->TargetPlayer(-1, 0, amount);
+  bonus->StartAnimation();
+}
+
+void GamePlayScene::onChipUpDownEvent(int seat, BigInt amount) {
+  if (GamePlayPlayer* panel = seatPanel(seat))
+    panel->UpdateChip(std::move(amount), kChipCountSeconds);
+  GameSettings::SaveGame();
+}
+
+void GamePlayScene::onFlyCoinHitTargetEventCallback(int seat, BigInt amount) {
+  if (GamePlayPlayer* panel = seatPanel(seat))
+    panel->UpdateChip(std::move(amount), kChipCountSeconds);
+  WidgetKit::playEffect("Sounds/chip_update.wav");
+}
+
+void GamePlayScene::onFlyCoinHitEventCallback(int seat) {
+  if (GamePlayPlayer* panel = seatPanel(seat)) panel->CoinHitAnimation();
+}
+
+FlyCoinAnimation* GamePlayScene::getFlyCoinNotInUse() {
+  for (const auto& flight : flyCoinPool)
+    if (!flight->IsInUse()) return flight.get();
+  return createNewFlyCoin();
+}
+
+FlyCoinAnimation* GamePlayScene::createNewFlyCoin() {
+  auto flight = platform::makeRef<FlyCoinAnimation>();
+  flight->coinHitCallback = [this](int seat) { onFlyCoinHitEventCallback(seat); };
+  flight->amountArrivedCallback = [this](int seat, BigInt amount) {
+    onFlyCoinHitTargetEventCallback(seat, std::move(amount));
+  };
+  addChild(flight, kFlyCoinZ);
+  flyCoinPool.push_back(flight);
+  return flight.get();
+}

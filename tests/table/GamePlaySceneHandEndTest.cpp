@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "foundation/GameSettings.h"
+#include "menus/MainMenuScene.h"
+#include "platform/AudioEngine.h"
+#include "platform/Director.h"
+#include "tests/table/TablePlayFixture.h"
+
+namespace {
+
+using gamefixtures::HandSetup;
+
+// Card-count hands (code 3) where the human, to move, goes out with the play of a test:
+// seats 1 to 3 keep cards without 2s or bombs, so their losses are their cards left.
+HandSetup humanGoesOutWith(std::vector<int> humanHand) {
+  HandSetup setup;
+  setup.gameMode = 3;
+  setup.hands = {
+      std::move(humanHand), {5, 10, 15, 20, 25}, {6, 11, 16, 21, 26}, {7, 12, 17, 22, 27}};
+  return setup;
+}
+
+class GamePlaySceneHandEndThreaded : public TablePlayFixture {
+ protected:
+  BigInt jackpotNow() { return GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel]; }
+};
+
+TEST_F(GamePlaySceneHandEndThreaded, AHandWonByTheHumanRunsItsTimelineAndPaysTheWalletOnce) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  const BigInt pot = jackpotNow();
+  const int hands = GameSettings::Total100Hand;
+  playHand(humanGoesOutWith({0}));
+  touchCards({0});
+  ASSERT_TRUE(scene->playButton->isEnabled());
+  scene->playCardButonCallback();
+
+  ASSERT_TRUE(scene->gameState.isGameEnd());
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(15000));  // three seats with 5 cards left each
+  EXPECT_EQ(GameSettings::Total100Hand, hands + 1);
+  stepSeconds(1.1);
+  EXPECT_TRUE(scene->resultWinSprite->isVisible());  // the first-place picture after 1 s
+  stepSeconds(1.0);
+  EXPECT_EQ(scene->tablePhase, 5);
+  EXPECT_TRUE(scene->resultChips[0]->isShowRunning());
+  EXPECT_EQ(jackpotNow(), pot + BigInt(15000 / 4));
+
+  stepSeconds(6.0);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(15000));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  // No penalty cards: the reset follows the death-card step by 1 s, the next deal 3.25 s later.
+  stepSeconds(3.0);
+  EXPECT_TRUE(scene->beforeHandStart);
+  EXPECT_EQ(scene->tablePhase, 5);
+  stepSeconds(3.3);
+  EXPECT_EQ(scene->tablePhase, 1);
+  EXPECT_EQ(platform::AudioEngine::shared().effectCount("Sounds/fight_begin.wav"), 1u);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(15000));
+  scene->tablePhase = 0;
+}
+
+// The bomb that ends a hand scores on top of the hand's result; a table stopped before the
+// chips moved keeps both in MissingMoney.
+TEST_F(GamePlaySceneHandEndThreaded, ABombClosingTheHandAddsToTheHandsResult) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  HandSetup setup = humanGoesOutWith({0, 1, 2, 3});
+  setup.hands[1] = {5, 10, 15};
+  setup.table = {51};  // seat 1's 2 of hearts, beaten by the human's four 3s
+  setup.turns = {Turn{{51}, 1}};
+  setup.bombs = {Turn{{51}, 1}};
+  playHand(setup);
+  scene->selectedCards = {0, 1, 2, 3};
+  scene->playCardButonCallback();
+
+  ASSERT_TRUE(scene->gameState.isGameEnd());
+  // 3 + 5 + 5 cards left, and the red 2 beaten by the bomb is worth 2 points.
+  const BigInt result(13000 + 2000);
+  EXPECT_EQ(GameSettings::MissingMoney, result);
+  GameSettings::LoadGame();
+  EXPECT_EQ(humanMoney(), wallet + result);
+
+  stepSeconds(20.0);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + result);
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  scene->tablePhase = 0;
+}
+
+// Placement scoring: a seat goes out first while the human and seat 2 still hold 13 cards,
+// which freezes both and ends the hand. The human's loss is announced at the freeze and not
+// again at the hand end.
+HandSetup humanFrozen() {
+  HandSetup setup;
+  setup.gameMode = 1;
+  setup.hands = {{{0, 2, 5, 10, 13, 15, 20, 25, 29, 30, 35, 40, 45},
+                  {8},
+                  {3, 7, 9, 12, 14, 16, 19, 22, 24, 31, 36, 41, 46},
+                  {17, 18, 23, 27, 28}}};
+  setup.currentSeat = 1;
+  return setup;
+}
+
+TEST_F(GamePlaySceneHandEndThreaded, AFrozenHumanLosesTheHandOnce) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  playHand(humanFrozen());
+  scene->gameState.realGameMove({8});
+  ASSERT_TRUE(scene->gameState.isGameEnd());
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(-4000));
+  stepSeconds(20.0);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet - BigInt(4000));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  scene->tablePhase = 0;
+}
+
+TEST_F(GamePlaySceneHandEndThreaded, AHumanBrokeAtTheResetLeavesForTheMainMenuWithNoChips) {
+  GameSettings::TotalHumanChip = 3000;
+  playHand(humanFrozen());
+  scene->gameState.realGameMove({8});
+  for (int i = 0; i < 250 && !scene->leaving; ++i) stepSeconds(0.1);
+  EXPECT_TRUE(scene->leaving);
+  EXPECT_TRUE(scene->tableLeft);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(0));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  EXPECT_EQ(store().getString("game_human_total_chip"), "0");
+  stepSeconds(0.5);
+  auto* menu = dynamic_cast<MainMenuScene*>(platform::Director::shared().runningScene());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->tag(), MainMenuScene::kBrokeTag);
+}
+
+TEST_F(GamePlaySceneHandEndThreaded, TheJackpotTakesItsShareOfABombTruncated) {
+  struct Case {
+    int bet;
+    int divisor;
+    int share;
+  };
+  for (const Case& c : {Case{1000, 4, 500}, Case{1000, 8, 250}, Case{3, 4, 1}, Case{1, 4, 0}}) {
+    SCOPED_TRACE(c.bet * 10 + c.divisor);
+    GameSettings::SelectedBetLimit = c.bet;
+    scene->jackpotDivisor = c.divisor;
+    const BigInt pot = jackpotNow();
+    scene->onBombScoreEvent(BombScore{1, 2, 3});
+    EXPECT_EQ(jackpotNow(), pot + BigInt(c.share));
+    stepSeconds(6.0);
+  }
+}
+
+TEST_F(GamePlaySceneHandEndThreaded, TheHumansInstantWinEmptiesTheJackpotIntoTheWallet) {
+  GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel] = 50000;
+  GameSettings::DoubleChipCount = 0;
+  GameSettings::FirstJackpotForHuman = false;
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  const BigInt total = wallet + jackpotNow();
+  const std::vector<int> hand = scene->gameState.getPlayerCards(0);
+  scene->onLuckyWinEvent(0, {hand.begin(), hand.begin() + 6});
+
+  EXPECT_TRUE(scene->gameState.isGameEnd());
+  EXPECT_TRUE(GameSettings::FirstJackpotForHuman);
+  EXPECT_EQ(GameSettings::DoubleChipCount, 1);  // the doubled hand is still to come
+  EXPECT_TRUE(scene->jackpotSprite->isVisible());
+  for (int step = 0; step < 40; ++step) {
+    stepSeconds(0.05);
+    EXPECT_EQ(humanMoney() + jackpotNow(), total);
+  }
+  EXPECT_EQ(platform::AudioEngine::shared().effectCount("Sounds/jackpot_win.wav"), 1u);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(50000));
+  EXPECT_EQ(jackpotNow(), BigInt(0));
+  stepSeconds(8.0);
+  EXPECT_EQ(GameSettings::DoubleChipCount, 0);  // the reset: the next hand is the doubled one
+  scene->tablePhase = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever repeats, the human's money (wallet plus MissingMoney) only moves by the hand's
+// result, and the reset between hands brings the wallet itself to it.
+TEST_F(GamePlaySceneHandEndThreaded, RepeatedReportsOfAResultMoveNoMoneyTwice) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  playHand(humanGoesOutWith({0}));
+  scene->selectedCards = {0};
+  scene->playCardButonCallback();
+  ASSERT_TRUE(scene->gameState.isGameEnd());
+  scene->onHandFinished();  // the hand's end reported a second time
+  EXPECT_EQ(humanMoney(), wallet + BigInt(15000));
+  stepSeconds(6.0);
+  scene->onFlyCoinHitTargetEventCallback(0, BigInt(5000));  // a coin flight reporting twice
+  EXPECT_EQ(humanMoney(), wallet + BigInt(15000));
+  stepSeconds(6.0);  // past the reset
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(15000));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  scene->tablePhase = 0;
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/GameSettings.h"
+#include "platform/AudioEngine.h"
+#include "tests/table/TablePlayFixture.h"
+
+namespace {
+
+using gamefixtures::HandSetup;
+using platform::AudioEngine;
+
+// Card count (code 3), a later hand of the table. The human holds hand and is to move;
+// seats 1 to 3 hold five cards each.
+HandSetup humanToMove(std::vector<int> hand, std::vector<int> table = {}) {
+  HandSetup setup;
+  setup.gameMode = 3;
+  setup.hands = {std::move(hand), {5, 10, 15, 20, 25}, {6, 11, 16, 21, 26}, {7, 12, 17, 22, 27}};
+  setup.table = table;
+  if (!table.empty()) setup.turns = {Turn{table, 3}};
+  return setup;
+}
+
+class GamePlaySceneHumanInputThreaded : public TablePlayFixture {
+ protected:
+  float distanceFromFanCentre(int card) {
+    return (scene->cardViews[card]->position() - scene->fanCentre).length();
+  }
+};
+
+TEST_F(GamePlaySceneHumanInputThreaded, ATouchedCardIsLiftedAndATouchAgainLowersIt) {
+  playHand(humanToMove({0, 9, 30, 44}));
+  const float resting = distanceFromFanCentre(30);
+  touchCards({30});
+  EXPECT_EQ(scene->selectedCards, std::vector<int>{30});
+  stepSeconds(0.2);
+  EXPECT_NEAR(distanceFromFanCentre(30), resting + 0.2f * scene->cardSize.height, 1.0f);
+  EXPECT_TRUE(scene->playButton->isEnabled());  // a single card may lead
+  EXPECT_EQ(AudioEngine::shared().effectCount("Sounds/card_click.wav"), 1u);
+
+  touchCards({30});
+  EXPECT_TRUE(scene->selectedCards.empty());
+  EXPECT_FALSE(scene->playButton->isEnabled());
+  stepSeconds(0.2);
+  EXPECT_NEAR(distanceFromFanCentre(30), resting, 1.0f);
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, APlayThatCannotBeatTheTableIsRefused) {
+  playHand(humanToMove({0, 44}, {20}));
+  scene->selectedCards = {0};
+  scene->playCardButonCallback();
+  EXPECT_EQ(AudioEngine::shared().effectCount("Sounds/wrong_card.wav"), 1u);
+  EXPECT_EQ(scene->gameState.getPlayerCards(0), (std::vector<int>{0, 44}));
+  EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+  EXPECT_FALSE(scene->playButton->isEnabled());
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, TheOpeningMoveOfATableMustHoldTheMandatoryCard) {
+  HandSetup setup = humanToMove({0, 30, 44});
+  setup.previousWinner = -1;  // the first hand at the table
+  setup.mandatoryCard = 0;
+  playHand(setup);
+  scene->selectedCards = {44};
+  scene->playCardButonCallback();
+  EXPECT_EQ(AudioEngine::shared().effectCount("Sounds/wrong_card.wav"), 1u);
+  EXPECT_TRUE(scene->selectedCards.empty());
+  EXPECT_EQ(scene->gameState.getPlayerCards(0).size(), 3u);
+
+  // A cut may not open without it either.
+  scene->selectedCards = {44};
+  EXPECT_FALSE(scene->onCutCardCallback(nullptr, 1));
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, ACompletedCutPlaysTheSelectionOnceAfterItsDelay) {
+  playHand(humanToMove({44}, {20}));
+  scene->selectedCards = {44};
+  ASSERT_TRUE(scene->onCutCardCallback(nullptr, 0));
+  ASSERT_TRUE(scene->onCutCardCallback(nullptr, 1));
+  EXPECT_TRUE(scene->cutPending);
+  EXPECT_FALSE(scene->playButton->isEnabled());
+  stepSeconds(1.0);
+  EXPECT_TRUE(scene->onCutCardCallback(nullptr, 1));  // a second cut adds no second play
+  EXPECT_EQ(scene->gameState.getPlayerCards(0), std::vector<int>{44});
+
+  stepSeconds(0.8);
+  EXPECT_FALSE(scene->cutPending);
+  EXPECT_TRUE(scene->cutCards.empty());
+  EXPECT_TRUE(scene->gameState.isGameEnd());  // the human's last card went out
+  EXPECT_EQ(scene->tableCards, std::vector<int>{44});
+  scene->tablePhase = 0;
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, ARefusedCutHelpsWithTheFirstLegalMove) {
+  struct Case {
+    const char* name;
+    std::vector<int> hand;
+    std::vector<int> selectionAfter;
+    bool passed;
+  };
+  for (const Case& c : {Case{"a card beats the table", {0, 44}, {44}, false},
+                        Case{"nothing beats the table", {0, 4}, {0}, true}}) {
+    SCOPED_TRACE(c.name);
+    playHand(humanToMove(c.hand, {20}));
+    scene->selectedCards = {0};
+    const std::size_t metal = AudioEngine::shared().effectCount("Sounds/metalhit.wav");
+    EXPECT_FALSE(scene->onCutCardCallback(nullptr, 0));
+    EXPECT_EQ(AudioEngine::shared().effectCount("Sounds/metalhit.wav"), metal + 1);
+    EXPECT_EQ(scene->selectedCards, c.selectionAfter);
+    EXPECT_EQ(scene->gameState.getCurrentPlayerTurn() != 0, c.passed);
+    scene->GameEnd();  // the next seat's search is not wanted here
+  }
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, ALeadCannotBePassed) {
+  playHand(humanToMove({0, 44}));
+  scene->passButtonCallback();
+  EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+  EXPECT_EQ(scene->gameState.getPlayerState(0), PlayerState::Playing);
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, AnInvalidCombinationCannotBeCutOntoAnEmptyTable) {
+  playHand(humanToMove({0, 9, 44}));
+  scene->selectedCards = {0, 9};
+  EXPECT_FALSE(scene->onCutCardCallback(nullptr, 1));
+  EXPECT_FALSE(scene->cutPending);
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, TheSortButtonAlternatesTheOrderWithoutSaving) {
+  playHand(humanToMove({0, 1, 9, 30, 44}));
+  const int stored = store().getInt("game_key_sort_mode", -1);
+  const int before = scene->sortMode;
+  scene->sortBttonCallback();
+  stepSeconds(0.1);
+  EXPECT_EQ(scene->sortMode, 1 - before);
+  EXPECT_EQ(GameSettings::SortMode, scene->sortMode);
+  EXPECT_EQ(store().getInt("game_key_sort_mode", -1), stored);
+  std::vector<int> sorted = scene->humanCards;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{0, 1, 9, 30, 44}));
+  scene->sortBttonCallback();
+  stepSeconds(0.1);
+  EXPECT_EQ(scene->sortMode, before);
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, ThePlayAndPassButtonsFollowTheOneHandLayout) {
+  struct Case {
+    bool oneHand, passRight, playRight;
+    std::size_t group;
+    int side;
+  };
+  for (const Case& c : {Case{false, false, true, 8, 0}, Case{true, false, false, 16, 1},
+                        Case{true, true, true, 24, 0}}) {
+    SCOPED_TRACE(c.group);
+    GameSettings::OneHandEnabled = c.oneHand;
+    GameSettings::PlayPassButtonRight = c.passRight;
+    GameSettings::PlayButtonOnRight = c.playRight;
+    scene->updatePlayPassButton();
+    EXPECT_EQ(scene->buttonSide, c.side);
+    // Not the human's turn: both buttons parked.
+    EXPECT_EQ(scene->playButton->position(), scene->buttonPositions[c.group + 2 * c.side + 1]);
+    EXPECT_EQ(scene->passButton->position(), scene->buttonPositions[c.group + 5 + 2 * c.side]);
+  }
+}
+
+}  // namespace
