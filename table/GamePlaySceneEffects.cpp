@@ -377,8 +377,9 @@ void GamePlayScene::fireWeaponAtSeat(Weapon weapon, int attacker, int target, fl
     }
   }
   const BigInt price(weaponPrice(weapon));
-  // The human's chip update moves MissingMoney into the wallet and saves it.
-  if (attacker == 0) GameSettings::MissingMoney = -price;
+  // The human's chip update moves MissingMoney into the wallet and saves it. The price is
+  // added to what MissingMoney holds: a result still on its way to the wallet stays there.
+  if (attacker == 0) GameSettings::MissingMoney -= price;
   from->UpdateChip(-price, kChargeSeconds);
   WidgetKit::playEffect("Sounds/chip_update.wav");
 }

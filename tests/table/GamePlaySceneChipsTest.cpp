@@ -147,3 +147,19 @@ TEST_F(GamePlaySceneChipsThreaded, AResultLeftUnsettledByAStopIsAppliedOnceByThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamePlaySceneChipsThreaded, AWeaponBoughtWhileAResultIsOnItsWayKeepsBothAmounts) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  scene->onBombScoreEvent(BombScore{0, 2, 1});
+  stepSeconds(kChipsClose + 0.1);  // the coins to the human are in flight
+  scene->onGrenadeFormHumanToPlayer(2);
+  EXPECT_EQ(humanMoney(), wallet + BigInt(2000 - 10000));
+  stepSeconds(kCoinsLanded);
+  scene->settleHumanUnsettled();  // the reset between hands
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(2000 - 10000));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+}
+
+}  // namespace
