@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "foundation/GameSettings.h"
+#include "menus/FirstTimeScene.h"
+#include "menus/PlayerScene.h"
+#include "platform/AudioEngine.h"
+#include "platform/HostBridge.h"
+#include "platform/MenuItemSprite.h"
+#include "tests/table/TableSceneTest.h"
+
+namespace {
+
+// A built table held still (the deal stopped), in Vietnamese.
+class TableButtonsThreaded : public TableSceneTest {
+ protected:
+  void SetUp() override {
+    GameSettings::SelectedLanguage = 0;
+    runScene();
+    runSetUp();
+    scene->tablePhase = 0;
+    GameSettings::EnableEffects = true;
+  }
+
+  static std::string shownPicture(platform::Node* item) {
+    auto* sprite = dynamic_cast<platform::MenuItemSprite*>(item);
+    return sprite && sprite->normalImage() ? sprite->normalImage()->pictureName() : "";
+  }
+};
+
+// Each side panel: its button opens it and disables both table menus; its close handler
+// hides it and enables both again, even a buttonMenu that was disabled before.
+struct SidePanel {
+  const char* name;
+  std::function<void(GamePlayScene&)> open;
+  std::function<void(GamePlayScene&)> close;
+  std::function<platform::Node*(GamePlayScene&)> panel;
+};
+
+void PrintTo(const SidePanel& panel, std::ostream* out) { *out << panel.name; }
+
+const SidePanel kSidePanels[] = {
+    {"Settings", [](GamePlayScene& s) { s.settingsButtonCallback(); },
+     [](GamePlayScene& s) { s.onSettingsCloseCallback(); },
+     [](GamePlayScene& s) -> platform::Node* { return s.settingsLayer.get(); }},
+    {"OneHand", [](GamePlayScene& s) { s.onehandButtonCallback(); },
+     [](GamePlayScene& s) { s.onOneHandLayerCloseCallback(); },
+     [](GamePlayScene& s) -> platform::Node* { return s.oneHandLayer.get(); }},
+    {"HowToPlay", [](GamePlayScene& s) { s.howtoplayButtonCallback(); },
+     [](GamePlayScene& s) { s.onHowToPlayCloseCallback(); },
+     [](GamePlayScene& s) -> platform::Node* { return s.howToPlayLayer.get(); }},
+};
+
+class SidePanelThreaded : public TableButtonsThreaded,
+                          public ::testing::WithParamInterface<SidePanel> {};
+
+TEST_P(SidePanelThreaded, OpensOverDisabledMenusAndClosesEnablingBoth) {
+  const SidePanel& p = GetParam();
+  platform::Node* panel = p.panel(*scene);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->isVisible());
+  scene->buttonMenu->setEnabled(false);
+  platform::AudioEngine::shared().clearCalls();
+
+  p.open(*scene);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(scene->sideMenu->isEnabled());
+  EXPECT_FALSE(scene->buttonMenu->isEnabled());
+  EXPECT_EQ(platform::AudioEngine::shared().effectCount("Sounds/button_click.wav"), 1u);
+
+  p.close(*scene);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(scene->sideMenu->isEnabled());
+  EXPECT_TRUE(scene->buttonMenu->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SidePanelThreaded, ::testing::ValuesIn(kSidePanels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableButtonsThreaded, TheSettingsPanelsCloseButtonReachesTheTable) {
+  scene->settingsButtonCallback();
+  scene->settingsLayer->closeButtonCallback();
+  EXPECT_FALSE(scene->settingsLayer->isVisible());
+  EXPECT_TRUE(scene->buttonMenu->isEnabled());
+}
+
+TEST_F(TableButtonsThreaded, TwoArrowPressesBringTheRowBackAndTurnTheArrowOnward) {
+  std::vector<platform::Vec2> start;
+  for (const auto& item : scene->sideMenuItems) start.push_back(item->position());
+  const float shift = scene->sideMenuShift;
+  ASSERT_NE(shift, 0.0f);
+
+  scene->menumoveButtonCallback();
+  stepFrames(16, kFrame);
+  EXPECT_TRUE(scene->sideMenuOpen);
+  EXPECT_FLOAT_EQ(scene->menuMoveButton->rotation(), 180.0f);
+  for (std::size_t i = 0; i < start.size(); ++i)
+    EXPECT_NEAR(scene->sideMenuItems[i]->positionX(), start[i].x + shift, 1e-3) << i;
+
+  scene->menumoveButtonCallback();
+  stepFrames(16, kFrame);
+  EXPECT_FALSE(scene->sideMenuOpen);
+  EXPECT_FLOAT_EQ(scene->menuMoveButton->rotation(), 360.0f);
+  for (std::size_t i = 0; i < start.size(); ++i)
+    EXPECT_NEAR(scene->sideMenuItems[i]->positionX(), start[i].x, 1e-3) << i;
+}
+
+TEST_F(TableButtonsThreaded, ASeatTapOpensItsProfileAndLeavesTheMenusAlone) {
+  ASSERT_NE(scene->profilePanel, nullptr);
+  scene->playerTapEvent(2);
+  EXPECT_TRUE(scene->profilePanel->isVisible());
+  EXPECT_EQ(scene->profilePanel->getWhoPlayer(), 2);
+  EXPECT_TRUE(scene->sideMenu->isEnabled());
+}
+
+TEST_F(TableButtonsThreaded, AChosenAvatarReachesTheSeatPanel) {
+  GameSettings::PlayerAvatars[1] = 7;
+  scene->onPlayerAvatarChange(1, 7);
+  EXPECT_EQ(scene->seatPanels[1]->getAvatarSprite()->pictureName(), "players/avatar_7.png");
+}
+
+TEST_F(TableButtonsThreaded, TheLanguageChangeReSkinsTheTableButNotTheBanners) {
+  const std::string bannerBefore = scene->comboBanners[0]->pictureName();
+  GameSettings::SelectedLanguage = 1;
+  scene->onLanguageChageCallback();
+
+  EXPECT_EQ(shownPicture(scene->passButton.get()), "buttons/btn_pass_active_en.png");
+  EXPECT_EQ(shownPicture(scene->playButton.get()), "buttons/btn_play_active_en.png");
+  EXPECT_EQ(shownPicture(scene->doubleChipButton.get()),
+            "doublechip/double_chip_btn_active_en.png");
+  EXPECT_EQ(scene->passLabel->pictureName(), "game_state_pass_en.png");
+  EXPECT_EQ(scene->resultWinSprite->pictureName(), "gamestate/result_win_en.png");
+  EXPECT_EQ(scene->resultWinEcho->pictureName(), "gamestate/result_win_en.png");
+  EXPECT_TRUE(scene->gameModeLabel->pictureName().ends_with("_en.png"))
+      << scene->gameModeLabel->pictureName();
+  EXPECT_TRUE(scene->howToPlayLayer->titleSprite()->pictureName().find("_en") != std::string::npos);
+  EXPECT_EQ(scene->comboBanners[0]->pictureName(), bannerBefore);
+}
+
+// The double chip: the offer button, the x2 badge and DoubleChipCount.
+TEST_F(TableButtonsThreaded, TheOfferButtonAsksForTheVideoAndGoesAway) {
+  GameSettings::IsRewardedVideoAdLoaded = true;
+  scene->doubleChipButton->setVisible(true);
+  scene->doubleChipButton->setEnabled(true);
+  platform::HostBridge::shared().clearCalls();
+
+  scene->adsBtnCallback();
+  EXPECT_FALSE(GameSettings::IsRewardedVideoAdLoaded);
+  EXPECT_FALSE(scene->doubleChipButton->isVisible());
+  EXPECT_FALSE(scene->doubleChipButton->isEnabled());
+  EXPECT_EQ(platform::HostBridge::shared().callCount("ShowRewardedVideoAd"), 1u);
+}
+
+TEST_F(TableButtonsThreaded, TheBadgeShowsADoubledHandAndFadesWhenItEnds) {
+  platform::Sprite& badge = *scene->doubleChipBadge;
+  GameSettings::DoubleChipCount = 0;
+  scene->ActiveDoubleChip();
+  EXPECT_TRUE(badge.isVisible());
+  const std::string firstFrame = badge.pictureName();
+  stepFrames(10, kFrame);
+  EXPECT_NE(badge.pictureName(), firstFrame) << "the x2 animation runs";
+
+  scene->DisableDoubleChip();
+  EXPECT_EQ(GameSettings::DoubleChipCount, -1);
+  stepFrames(1, kFrame);
+  EXPECT_EQ(store().getInt("game_key_double_chip", 0), -1);
+  stepFrames(76, kFrame);  // the 1.25 s fade-out
+  EXPECT_FALSE(badge.isVisible());
+  const std::string parkedFrame = badge.pictureName();
+  stepFrames(10, kFrame);
+  EXPECT_EQ(badge.pictureName(), parkedFrame) << "the hidden badge's animation is paused";
+}
+
+TEST_F(TableButtonsThreaded, EndingADoublingWithTheBadgeHiddenChangesNothing) {
+  GameSettings::DoubleChipCount = 1;
+  scene->DisableDoubleChip();
+  EXPECT_EQ(GameSettings::DoubleChipCount, 1);
+  EXPECT_FALSE(scene->doubleChipBadge->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "foundation/GameSettings.h"
+#include "platform/MainThread.h"
+#include "rules/CardHelper.h"
+#include "tests/support/GameStateFixtures.h"
+#include "tests/table/TableSceneTest.h"
+
+namespace {
+
+// A table told to resume (tag 1004) a hand that an earlier table saved.
+class TableResumeThreaded : public TableSceneTest {
+ protected:
+  ~TableResumeThreaded() override { CardHelper::sharedCardHelper()->resetHistories(); }
+
+  // A hand of code gameMode dealt from seed, played with first legal moves until stop
+  // holds; the hand must still be open.
+  static GameState handUntil(int gameMode, std::uint32_t seed,
+                             const std::function<bool(const GameState&)>& stop) {
+    GameState state = gamefixtures::dealHand(gameMode, seed);
+    for (int moves = 0; moves < 400 && !state.isGameEnd() && !stop(state); ++moves)
+      state.realGameMove(state.getRandomMoveForCurrentPlayer());
+    EXPECT_FALSE(state.isGameEnd());
+    return state;
+  }
+
+  // Saves state the way a table does, from a table that is then dropped.
+  static void saveAsATableWould(const GameState& state) {
+    platform::RefPtr<GamePlayScene> saving = GamePlayScene::createScene();
+    saving->gameState = state;
+    saving->saveGameState();
+    platform::MainThread::runPosted();
+  }
+
+  void resume() {
+    runScene(GamePlayScene::kResumeTag);
+    runSetUp();
+  }
+};
+
+TEST_F(TableResumeThreaded, TheHumanToMoveFindsTheSavedHandAndTable) {
+  const GameState saved = handUntil(1, 7, [](const GameState& s) {
+    return s.getCurrentPlayerTurn() == 0 && !s.IsNewTurnLoop() && s.turnHistories.size() > 3;
+  });
+  saveAsATableWould(saved);
+  resume();
+
+  EXPECT_EQ(scene->tag(), GamePlayScene::kResumeTag);
+  EXPECT_EQ(scene->tablePhase, 4);
+  EXPECT_EQ(scene->gameState.getAllPlayers(), saved.getAllPlayers());
+  EXPECT_EQ(scene->humanCards, saved.getPlayerCards(0));
+  for (int card : scene->humanCards) {
+    EXPECT_TRUE(scene->cardViews[card]->isVisible()) << card;
+    EXPECT_EQ(scene->cardViews[card]->getCardState(), FaceUp) << card;
+  }
+  EXPECT_EQ(scene->tableCards, saved.getCurrentTableCards());
+  for (int card : scene->tableCards) EXPECT_TRUE(scene->cardViews[card]->isVisible()) << card;
+  for (int seat = 1; seat < 4; ++seat)
+    EXPECT_EQ(scene->seatPanels[seat]->playerRecord(), saved.getAllPlayers()[seat]) << seat;
+  EXPECT_TRUE(scene->buttonMenu->isEnabled());
+  EXPECT_TRUE(scene->sortButton->isEnabled());
+  std::lock_guard<std::mutex> lock(scene->thinkMutex);
+  EXPECT_FALSE(scene->thinkRequested) << "nothing is searched while the human is to move";
+}
+
+TEST_F(TableResumeThreaded, AComputerToMoveIsAskedForItsMoveAtOnce) {
+  const GameState saved = handUntil(1, 9, [](const GameState& s) {
+    return s.getCurrentPlayerTurn() != 0 && s.turnHistories.size() > 2;
+  });
+  saveAsATableWould(saved);
+  resume();
+
+  ASSERT_EQ(scene->tablePhase, 4);
+  const std::size_t movesSaved = saved.turnHistories.size();
+  EXPECT_TRUE(stepUntil([&] { return scene->gameState.turnHistories.size() > movesSaved; }, 600));
+}
+
+// The game code, deck, jackpot share and seats follow from the saved settings, not from
+// the ones in force when the table was created.
+TEST_F(TableResumeThreaded, ATwoSeatHandResumesAtTwoSeats) {
+  GameSettings::FavoriteGameMode = 2;
+  GameSettings::FavoriteTableMode = 1;
+  const GameState saved = handUntil(4, 3, [](const GameState& s) {
+    return s.getCurrentPlayerTurn() == 0 && s.turnHistories.size() > 1;
+  });
+  saveAsATableWould(saved);
+  GameSettings::FavoriteGameMode = 0;
+  GameSettings::FavoriteTableMode = 0;
+  resume();
+
+  EXPECT_EQ(GameSettings::FavoriteGameMode, 2);
+  EXPECT_EQ(GameSettings::FavoriteTableMode, 1);
+  EXPECT_EQ(scene->gameMode, 4);
+  EXPECT_EQ(scene->jackpotDivisor, 8);
+  EXPECT_EQ(scene->tablePhase, 4);
+  EXPECT_FALSE(scene->seatPanels[1]->isVisible());
+  EXPECT_FALSE(scene->seatPanels[3]->isVisible());
+  EXPECT_EQ(scene->gameState.getAllPlayers(), saved.getAllPlayers());
+}
+
+TEST_F(TableResumeThreaded, ADoubledHandShowsItsBadgeAgain) {
+  GameSettings::DoubleChipCount = 0;
+  saveAsATableWould(handUntil(1, 5, [](const GameState& s) {
+    return s.getCurrentPlayerTurn() == 0 && s.turnHistories.size() > 1;
+  }));
+  resume();
+  EXPECT_TRUE(scene->doubleChipBadge->isVisible());
+}
+
+TEST_F(TableResumeThreaded, ADamagedSaveDealsANewHand) {
+  saveAsATableWould(handUntil(1, 5, [](const GameState& s) { return s.turnHistories.size() > 4; }));
+  store().setString("game_key_save_data_1", "0*1*2#0*1*2");
+  resume();
+  EXPECT_NE(scene->tag(), GamePlayScene::kResumeTag);
+  EXPECT_EQ(scene->tablePhase, 1);
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/GameSettings.h"
+#include "tests/table/TableSceneTest.h"
+
+namespace {
+
+// Whole hands on a table from its staged set-up: dealt, revealed, played to the end by the
+// computer seats and by a human who always takes the first legal move (passing when that
+// is a pass), then settled and reset for the next deal.
+class GamePlaySceneWholeHandThreaded : public TableSceneTest {
+ protected:
+  GamePlaySceneWholeHandThreaded() {
+    GameSettings::TotalHumanChip = 1000000;
+    GameSettings::MissingMoney = 0;
+    GameSettings::DoubleChipCount = -1;
+  }
+
+  // The human's turn: the first legal move by the buttons. Right after a round end the
+  // play is judged against the cards still shown, so a refused lead is tried again later.
+  void playFirstLegalMove() {
+    const std::vector<std::vector<int>> moves = scene->gameState.getAllLegalMoves();
+    ASSERT_FALSE(moves.empty());
+    if (moves.front().empty()) {
+      scene->passButtonCallback();
+      return;
+    }
+    scene->selectedCards = moves.front();
+    scene->playCardButonCallback();
+  }
+};
+
+TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResultOnce) {
+  for (int favoriteMode : {0, 1, 2}) {
+    SCOPED_TRACE(favoriteMode);
+    GameSettings::FavoriteGameMode = favoriteMode;
+    runScene();
+    runSetUp();
+    BigInt bombs;
+    auto bound = scene->gameState.bombScoreEvent;
+    scene->gameState.bombScoreEvent = [&bombs, bound](BombScore score) {
+      if (score.bomberSeat == 0) bombs += GameSettings::SelectedBetLimit * BigInt(score.points);
+      if (score.bombedSeat == 0) bombs -= GameSettings::SelectedBetLimit * BigInt(score.points);
+      bound(score);
+    };
+    const BigInt start = GameSettings::TotalHumanChip + GameSettings::MissingMoney;
+    ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
+
+    for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
+      if (scene->isHumanTurn()) playFirstLegalMove();
+      if (scene->isHumanTurn()) stepSeconds(0.1);
+      stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
+    }
+    ASSERT_TRUE(scene->gameState.isGameEnd());
+    const BigInt result =
+        GameSettings::SelectedBetLimit * BigInt(scene->gameState.getPlayerEndGamePoint(0) +
+                                                scene->gameState.getPlayerDeathCardPoint(0)) +
+        bombs;
+    const BigInt money = GameSettings::TotalHumanChip + GameSettings::MissingMoney;
+    if (scene->tablePhase == 2) {
+      EXPECT_EQ(money, start);  // an instant win pays from the jackpot, after a second
+    } else {
+      EXPECT_EQ(money, start + result);
+      ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 1; }, 60 * 25));
+      EXPECT_EQ(GameSettings::TotalHumanChip, start + result);
+      EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+    }
+    scene->GameEnd();
+  }
+}
+
+}  // namespace
