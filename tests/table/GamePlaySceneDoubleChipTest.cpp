@@ -4,6 +4,7 @@
 
 #include "foundation/GameSettings.h"
 #include "platform/HostBridge.h"
+#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -27,15 +28,7 @@ class TableDoubleChipThreaded : public TableSceneTest {
   void playTheHandOut() {
     ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
     for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
-      if (scene->isHumanTurn()) {
-        const std::vector<int> move = scene->gameState.getRandomMoveForCurrentPlayer();
-        if (move.empty()) {
-          scene->passButtonCallback();
-        } else {
-          scene->selectedCards = move;
-          scene->playCardButonCallback();
-        }
-      }
+      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
       if (scene->isHumanTurn()) stepSeconds(0.1);
       stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
     }

@@ -8,6 +8,7 @@
 #include "platform/MainThread.h"
 #include "rules/CardHelper.h"
 #include "tests/support/GameStateFixtures.h"
+#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -132,13 +133,7 @@ TEST_F(TableResumeThreaded, AResumedHandPlaysToItsEndAndTheEndClearsTheSave) {
   while (!scene->gameState.isGameEnd()) {
     ASSERT_TRUE(stepUntil(humanToMove, 3000));
     if (scene->gameState.isGameEnd()) break;
-    const std::vector<int> move = scene->gameState.getRandomMoveForCurrentPlayer();
-    if (move.empty()) {
-      scene->passButtonCallback();
-    } else {
-      scene->selectedCards = move;
-      scene->playCardButonCallback();
-    }
+    playFirstLegalMove(*scene);
     ++humanMoves;
     platform::MainThread::runPosted();  // what the next tick starts with
     if (!scene->gameState.isGameEnd()) {
