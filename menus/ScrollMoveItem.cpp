@@ -66,6 +66,8 @@ void ScrollMoveItem::build() {
 
   buttonMenu_ = platform::Menu::create({checkToggle_, unlockButton_});
   buttonMenu_->setPosition(0, 0);
+  // The buttons fade with the page when the owner lets its opacity cascade.
+  buttonMenu_->setCascadeOpacityEnabled(true);
   addChild(buttonMenu_, 10);
 }
 

@@ -42,9 +42,9 @@ class ScrollMoveItem : public platform::Node {
   void SetSelectedItem(int selected);
   // Both check images back to full opacity.
   void ResetItem();
-  // Runs the action on the checked image and a copy of it on the unchecked one, so the check
-  // mark fades with the page (the check images lie in a menu, out of reach of the page's
-  // cascading opacity).
+  // Runs the action on the checked image and a copy of it on the unchecked one; a slide
+  // fades the check mark through it, which also brings back the images SetSelectedItem(0)
+  // hid.
   void RunMissFadeInOutAction(platform::RefPtr<platform::Action> action);
   // Reloads the unlock button's pictures for GameSettings::SelectedLanguage.
   void LanguageChange();

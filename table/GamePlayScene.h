@@ -444,7 +444,8 @@ class GamePlayScene : public platform::Scene {
   void requestLeaveToast();
 
   // Buttons, panels and language.
-  void setTableMenusEnabled(bool enabled);
+  // Shows a side panel over disabled table menus, or hides it and enables both menus.
+  void showSidePanel(platform::Node* panel, bool shown);
 
   // Effects and throwables.
   GamePlayPlayer* seatPanel(int seat) const;  // null outside the seats

@@ -25,48 +25,34 @@ platform::RefPtr<platform::Sprite> languageSprite(const char* name) {
 // ---- Side panels. Opening one disables both table menus; only its close handler enables
 // them again, so at most one is open at a time.
 
-void GamePlayScene::setTableMenusEnabled(bool enabled) {
-  if (sideMenu) sideMenu->setEnabled(enabled);
-  if (buttonMenu) buttonMenu->setEnabled(enabled);
+void GamePlayScene::showSidePanel(platform::Node* panel, bool shown) {
+  if (sideMenu) sideMenu->setEnabled(!shown);
+  if (buttonMenu) buttonMenu->setEnabled(!shown);
+  if (panel) panel->setVisible(shown);
 }
 
 void GamePlayScene::settingsButtonCallback() {
   WidgetKit::playButtonClick();
-  setTableMenusEnabled(false);
-  if (settingsLayer) settingsLayer->setVisible(true);
+  showSidePanel(settingsLayer.get(), true);
 }
 
 void GamePlayScene::onehandButtonCallback() {
   WidgetKit::playButtonClick();
-  setTableMenusEnabled(false);
-  if (oneHandLayer) oneHandLayer->setVisible(true);
+  showSidePanel(oneHandLayer.get(), true);
 }
 
 void GamePlayScene::howtoplayButtonCallback() {
   WidgetKit::playButtonClick();
-  setTableMenusEnabled(false);
-  if (howToPlayLayer) howToPlayLayer->setVisible(true);
+  showSidePanel(howToPlayLayer.get(), true);
 }
 
-void GamePlayScene::onSettingsCloseCallback() {
-  setTableMenusEnabled(true);
-  if (settingsLayer) settingsLayer->setVisible(false);
-}
+void GamePlayScene::onSettingsCloseCallback() { showSidePanel(settingsLayer.get(), false); }
 
-void GamePlayScene::onOneHandLayerCloseCallback() {
-  setTableMenusEnabled(true);
-  if (oneHandLayer) oneHandLayer->setVisible(false);
-}
+void GamePlayScene::onOneHandLayerCloseCallback() { showSidePanel(oneHandLayer.get(), false); }
 
-void GamePlayScene::onHowToPlayCloseCallback() {
-  setTableMenusEnabled(true);
-  if (howToPlayLayer) howToPlayLayer->setVisible(false);
-}
+void GamePlayScene::onHowToPlayCloseCallback() { showSidePanel(howToPlayLayer.get(), false); }
 
-void GamePlayScene::onFirstTimeCloseBtnCallback() {
-  setTableMenusEnabled(true);
-  if (firstRunPanel) firstRunPanel->setVisible(false);
-}
+void GamePlayScene::onFirstTimeCloseBtnCallback() { showSidePanel(firstRunPanel, false); }
 
 void GamePlayScene::playerTapEvent(int seat) {
   if (!profilePanel) return;

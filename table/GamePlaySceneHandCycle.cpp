@@ -94,8 +94,7 @@ void GamePlayScene::ResetDeckForDealing() {
   const platform::Director& director = platform::Director::shared();
   const Vec2 base = director.visibleOrigin() +
                     Vec2(0.5f * director.visibleSize().width, 0.5f * director.visibleSize().height);
-  RefPtr<platform::Sprite> back = platform::Sprite::createWithSpriteFrameName("card_back_0.png");
-  const platform::Size backSize = back ? back->contentSize() : cardSize;
+  const platform::Size backSize = WidgetKit::frameSprite("card_back_0.png")->contentSize();
   for (std::size_t i = 0; i < cardViews.size(); ++i) {
     CutSprite& view = *cardViews[i];
     const float step = static_cast<float>(i) * 0.5f * 0.001f;

@@ -23,6 +23,7 @@
 #include "platform/SpriteFrame.h"
 #include "table/GamePlayScene.h"
 #include "widgets/DotsMoveLayer.h"
+#include "widgets/WidgetKit.h"
 
 using platform::RefPtr;
 using platform::Size;
@@ -61,27 +62,13 @@ std::string printed(const char* format, int value) {
   return text;
 }
 
-// The size of a reference picture; zero when it is missing (the sprite logs it).
+// The size of a reference picture; zero when it is missing (logged).
 Size frameSize(std::string_view frameName) {
-  RefPtr<platform::Sprite> sprite = platform::Sprite::createWithSpriteFrameName(frameName);
-  return sprite ? sprite->contentSize() : Size{};
+  return WidgetKit::frameSprite(frameName)->contentSize();
 }
 
 Size fileSize(std::string_view pictureFile) {
-  RefPtr<platform::Sprite> sprite = platform::Sprite::create(pictureFile);
-  return sprite ? sprite->contentSize() : Size{};
-}
-
-// A sprite of a frame, or an empty one when the frame is missing, so that a missing picture
-// leaves a gap instead of breaking the table.
-RefPtr<platform::Sprite> frameSprite(std::string_view frameName) {
-  RefPtr<platform::Sprite> sprite = platform::Sprite::createWithSpriteFrameName(frameName);
-  return sprite ? sprite : platform::Sprite::create();
-}
-
-RefPtr<platform::Sprite> fileSprite(std::string_view pictureFile) {
-  RefPtr<platform::Sprite> sprite = platform::Sprite::create(pictureFile);
-  return sprite ? sprite : platform::Sprite::create();
+  return WidgetKit::pictureSprite(pictureFile)->contentSize();
 }
 
 std::string languageFile(const char* name) { return GameSettings::GetLanguageFilepath(name); }
@@ -175,7 +162,7 @@ platform::SpriteFrames GamePlayScene::getAnimation(const char* format, int count
 // ---- Stage 0: background and drifting dots.
 void GamePlayScene::buildBackground() {
   const Vec2 centre = tableCentre;
-  RefPtr<platform::Sprite> background = frameSprite("gamebkgr_0.png");
+  RefPtr<platform::Sprite> background = WidgetKit::frameSprite("gamebkgr_0.png");
   background->setPosition(centre);
   const Size size = background->contentSize();
   if (size.width > 0 && size.height > 0)
@@ -188,7 +175,7 @@ void GamePlayScene::buildBackground() {
 // ---- Stage 1: the table picture.
 void GamePlayScene::buildTablePicture() {
   RefPtr<platform::Sprite> table =
-      frameSprite(printed("table_%d.png", GameSettings::SelectedTableIndex));
+      WidgetKit::frameSprite(printed("table_%d.png", GameSettings::SelectedTableIndex));
   table->setPosition(tableCentre);
   addChild(table, 0);
 }
@@ -271,8 +258,8 @@ void GamePlayScene::buildSeatsCardsAndButtons() {
 
   fanHitRect =
       platform::Rect(fanCentre.x - 0.5f * K.width, fanTop.y - 0.5f * K.height, K.width, K.height);
-  passLabel = frameSprite(GameSettings::SelectedLanguage == 1 ? "game_state_pass_en.png"
-                                                              : "game_state_pass_vi.png");
+  passLabel = WidgetKit::frameSprite(
+      GameSettings::SelectedLanguage == 1 ? "game_state_pass_en.png" : "game_state_pass_vi.png");
   addChild(passLabel, 0);
   passLabel->setVisible(false);
   passLabel->setPosition(C.x, fanHitRect.maxY() + 0.5f * passLabel->contentSize().height);
@@ -302,7 +289,7 @@ void GamePlayScene::buildHumanButtons(Vec2 humanSeat) {
   pass->setEnabled(false);
   passButton = pass;
 
-  passHint = fileSprite("buttons/pass_btn_hint.png");
+  passHint = WidgetKit::pictureSprite("buttons/pass_btn_hint.png");
   const Size hint = passHint->contentSize();
   const Size passSize = pass->contentSize();
   passHint->setPosition(0.5f * passSize.width, passSize.height + 0.5f * hint.height);
@@ -377,10 +364,10 @@ void GamePlayScene::buildResultPictures() {
       onFlyCoinAnimEventCallback(seat, otherSeat, std::move(amount));
     };
   }
-  resultWinSprite = fileSprite(languageFile("gamestate/result_win"));
+  resultWinSprite = WidgetKit::pictureSprite(languageFile("gamestate/result_win"));
   addChild(resultWinSprite, 1);
   resultWinSprite->setVisible(false);
-  resultWinEcho = fileSprite(languageFile("gamestate/result_win"));
+  resultWinEcho = WidgetKit::pictureSprite(languageFile("gamestate/result_win"));
   addChild(resultWinEcho, 0);
   resultWinEcho->setVisible(false);
 }
@@ -393,7 +380,7 @@ void GamePlayScene::buildJackpot() {
   jackpot->setPosition(visibleSize.width - 0.5f * size.width,
                        visibleSize.height - 0.5f * size.height);
 
-  jackpotSprite = frameSprite("jackpot.png");
+  jackpotSprite = WidgetKit::frameSprite("jackpot.png");
   addChild(jackpotSprite, 1);
   jackpotSprite->setVisible(false);
 
@@ -417,7 +404,7 @@ void GamePlayScene::buildJackpot() {
 void GamePlayScene::buildGameModeLabel() {
   const int mode = GameSettings::FavoriteGameMode;
   const char* frame = gameModeFrame(mode, GameSettings::SelectedLanguage == 1);
-  gameModeLabel = frame ? frameSprite(frame) : platform::Sprite::create();
+  gameModeLabel = frame ? WidgetKit::frameSprite(frame) : platform::Sprite::create();
   const Size size = gameModeLabel->contentSize();
   const float w = size.width;
   const float h = size.height;
@@ -426,7 +413,7 @@ void GamePlayScene::buildGameModeLabel() {
   gameModeLabel->setCascadeOpacityEnabled(true);
   gameModeLabel->setOpacity(kGameModeLabelOpacity);
 
-  RefPtr<platform::Sprite> icon = frameSprite("bet_limit_icon.png");
+  RefPtr<platform::Sprite> icon = WidgetKit::frameSprite("bet_limit_icon.png");
   icon->setPosition(0.75f * icon->contentSize().width, 0.25f * h);
   gameModeLabel->addChild(icon, 0);
 
@@ -545,7 +532,7 @@ void GamePlayScene::buildThrowables() {
   throwSprites.clear();
   smashSprites.clear();
   for (const char* frame : {"egg.png", "egg_smash.png", "tomato.png", "tomato_smash.png"}) {
-    RefPtr<platform::Sprite> sprite = frameSprite(frame);
+    RefPtr<platform::Sprite> sprite = WidgetKit::frameSprite(frame);
     addChild(sprite, kMenuZ);
     sprite->setVisible(false);
     (std::string_view(frame).find("smash") == std::string_view::npos ? throwSprites : smashSprites)

@@ -199,6 +199,24 @@ TEST_F(ShopsTest, AStepSlidesOnePageOutAndTheNextIn) {
   EXPECT_EQ(clicks(), 2u);
 }
 
+TEST_F(ShopsTest, TheUnlockButtonFadesWithItsPage) {
+  const Shop blades = shops()[0];
+  ShopPanel* panel = open(blades);
+  const platform::Node* unlock = panel->shopItems()[1]->unlockButton();
+  const auto shown = [unlock] { return static_cast<int>(unlock->displayedOpacity()); };
+  tapNode(panel->moveRightButton());
+  EXPECT_EQ(shown(), 0) << "the incoming page starts unseen";
+  stepFrames(8);
+  EXPECT_GT(shown(), 0);
+  EXPECT_LT(shown(), 255);
+  stepFrames(8);
+  EXPECT_EQ(shown(), 255);
+
+  tapNode(panel->moveRightButton());
+  stepFrames(8);
+  EXPECT_LT(shown(), 255) << "the outgoing page fades out";
+}
+
 TEST_F(ShopsTest, QuickStepsLeaveThePageInPlace) {
   const Shop blades = shops()[0];
   ShopPanel* panel = open(blades);

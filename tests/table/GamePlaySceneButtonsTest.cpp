@@ -111,7 +111,8 @@ TEST_F(TableButtonsThreaded, TwoArrowPressesBringTheRowBackAndTurnTheArrowOnward
 
 TEST_F(TableButtonsThreaded, ASeatTapOpensItsProfileAndLeavesTheMenusAlone) {
   ASSERT_NE(scene->profilePanel, nullptr);
-  scene->playerTapEvent(2);
+  ASSERT_TRUE(scene->seatPanels[2]->seatTapCallback);
+  scene->seatPanels[2]->seatTapCallback(2);
   EXPECT_TRUE(scene->profilePanel->isVisible());
   EXPECT_EQ(scene->profilePanel->getWhoPlayer(), 2);
   EXPECT_TRUE(scene->sideMenu->isEnabled());
@@ -125,8 +126,8 @@ TEST_F(TableButtonsThreaded, AChosenAvatarReachesTheSeatPanel) {
 
 TEST_F(TableButtonsThreaded, TheLanguageChangeReSkinsTheTableButNotTheBanners) {
   const std::string bannerBefore = scene->comboBanners[0]->pictureName();
-  GameSettings::SelectedLanguage = 1;
-  scene->onLanguageChageCallback();
+  scene->settingsLayer->languageChangeCallback(1);
+  ASSERT_EQ(GameSettings::SelectedLanguage, 1);
 
   EXPECT_EQ(shownPicture(scene->passButton.get()), "buttons/btn_pass_active_en.png");
   EXPECT_EQ(shownPicture(scene->playButton.get()), "buttons/btn_play_active_en.png");
@@ -139,6 +140,21 @@ TEST_F(TableButtonsThreaded, TheLanguageChangeReSkinsTheTableButNotTheBanners) {
       << scene->gameModeLabel->pictureName();
   EXPECT_TRUE(scene->howToPlayLayer->titleSprite()->pictureName().find("_en") != std::string::npos);
   EXPECT_EQ(scene->comboBanners[0]->pictureName(), bannerBefore);
+}
+
+TEST_F(TableButtonsThreaded, TheFirstRunPanelHoldsTheMenusUntilItCloses) {
+  scene->GameEnd();
+  GameSettings::FirstTimeCount = 1;
+  runScene();
+  runSetUp();
+  ASSERT_NE(scene->firstRunPanel, nullptr);
+  EXPECT_TRUE(scene->firstRunPanel->isVisible());
+  EXPECT_FALSE(scene->sideMenu->isEnabled());
+
+  scene->firstRunPanel->closeButtonCallback();
+  EXPECT_FALSE(scene->firstRunPanel->isVisible());
+  EXPECT_TRUE(scene->sideMenu->isEnabled());
+  EXPECT_TRUE(scene->buttonMenu->isEnabled());
 }
 
 // The double chip: the offer button, the x2 badge and DoubleChipCount.

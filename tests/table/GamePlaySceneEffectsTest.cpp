@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
+#include "menus/PlayerScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/RandomEngine.h"
 #include "tests/support/GameStateFixtures.h"
@@ -245,6 +246,20 @@ TEST_F(TableEffectsThreaded, TheHumansGrenadeIsPaidFromTheWallet) {
   EXPECT_EQ(audio().effectCount("Sounds/chip_update.wav"), 1u);
   stepFrames(1, kFrame);
   EXPECT_EQ(BigInt(store().getString("game_human_total_chip")), wallet - BigInt(10000));
+}
+
+// Bought from the profile panel: the rocket flies, lands on the seat and shakes the table.
+TEST_F(TableEffectsThreaded, ARocketBoughtInTheProfileLandsOnItsSeat) {
+  GameSettings::TotalHumanChip = BigInt(100000);
+  scene->profilePanel->SetWhoPlayer(2);
+  scene->profilePanel->rocketButtonCallback();
+  EXPECT_EQ(inUse(scene->rocketPool), 1);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(50000));
+
+  platform::Sprite& dust = *scene->seatPanels[2]->getDustSprite();
+  for (int i = 0; i < 900 && !dust.isVisible(); ++i) stepFrames(1, kFrame);
+  EXPECT_TRUE(dust.isVisible());
+  EXPECT_TRUE(scene->isScheduled("Shake"));
 }
 
 TEST_F(TableEffectsThreaded, AnImpactRaisesDustAndShakesTheTable) {

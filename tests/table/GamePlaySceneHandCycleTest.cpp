@@ -138,12 +138,27 @@ TEST_F(GamePlaySceneHandCycleThreaded, TheHumansThirteenthCardFansTheHandFaceDow
   int hidden = 0;
   for (const auto& card : scene->cardViews) hidden += card->isVisible() ? 0 : 1;
   EXPECT_EQ(hidden, 52 - 13);
+  // The dealt hand is saved at the start of the next tick.
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", false));
+  stepFrames(1);
+  EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
 
   // The computer seats' last cards arrive within half a second; the reveal has begun.
   stepSeconds(0.5);
   for (int seat = 1; seat < 4; ++seat) EXPECT_EQ(scene->seatPanels[seat]->getDealtCount(), 13);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(view(scene->humanCards[i]).getCardState(), FaceUp);
   EXPECT_EQ(view(scene->humanCards[12]).getCardState(), Flipping);
+}
+
+TEST_F(GamePlaySceneHandCycleThreaded, ATableThatIsLeavingLeavesAtTheEndOfTheDealWithoutSaving) {
+  runQuietTable();
+  scene->leaving = true;
+  scene->humanDealtCount = 12;
+  scene->dealcardtoPlayerCallback(0);
+  EXPECT_EQ(scene->tablePhase, 2);
+  EXPECT_TRUE(platform::Director::shared().isSceneChangePending());
+  stepFrames(1);
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", false));
 }
 
 TEST_F(GamePlaySceneHandCycleThreaded, TheRevealEndsInTheSortedFanAndPlayBegins) {

@@ -192,3 +192,32 @@ TEST_F(GamePlaySceneHandEndThreaded, RepeatedReportsOfAResultMoveNoMoneyTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamePlaySceneHandEndThreaded, PenaltyCardsAreShownAndPaidEightSecondsAfterTheResults) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  HandSetup setup = humanGoesOutWith({0});
+  setup.hands[1] = {5, 10, 15, 20, 48};  // the 2 of spades costs seat 1 a point
+  playHand(setup);
+  scene->selectedCards = {0};
+  scene->playCardButonCallback();
+  ASSERT_TRUE(scene->gameState.isGameEnd());
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(16000));
+
+  stepSeconds(9.9);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(15000));  // the result chips
+  EXPECT_FALSE(scene->resultChips[1]->isShowRunning());
+  stepSeconds(0.3);
+  EXPECT_TRUE(scene->resultChips[1]->isShowRunning());  // seat 1's penalty chip
+  EXPECT_EQ(scene->resultChips[1]->amount(), BigInt(-1000));
+  stepSeconds(7.6);
+  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(16000));
+  EXPECT_FALSE(scene->beforeHandStart);
+  stepSeconds(0.3);
+  EXPECT_TRUE(scene->beforeHandStart);  // the reset, 8 s after the penalty cards
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  scene->tablePhase = 0;
+}
+
+}  // namespace

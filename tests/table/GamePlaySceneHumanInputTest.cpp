@@ -164,3 +164,25 @@ TEST_F(GamePlaySceneHumanInputThreaded, ThePlayAndPassButtonsFollowTheOneHandLay
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamePlaySceneHumanInputThreaded, TheSelectionBecomesTheSuggestionAroundTheTouchedCard) {
+  playHand(humanToMove({8, 9, 30, 44}, {4, 5}));  // a pair of 4s to beat
+  scene->selectedCards = {30};                    // lifted before, not in the suggestion
+  touchCards({8});
+  EXPECT_EQ(scene->selectedCards, (std::vector<int>{8, 9}));
+  EXPECT_TRUE(scene->playButton->isEnabled());
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, OutsideTheHumansTurnATouchLiftsTheCardAlone) {
+  HandSetup setup = humanToMove({8, 9, 30, 44}, {4, 5});
+  setup.currentSeat = 1;
+  playHand(setup);
+  touchCards({8});
+  EXPECT_EQ(scene->selectedCards, std::vector<int>{8});
+  scene->playCardButonCallback();
+  EXPECT_EQ(scene->gameState.getPlayerCards(0).size(), 4u);
+}
+
+}  // namespace

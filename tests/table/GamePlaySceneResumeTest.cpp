@@ -8,6 +8,7 @@
 #include "platform/MainThread.h"
 #include "rules/CardHelper.h"
 #include "tests/support/GameStateFixtures.h"
+#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -109,6 +110,41 @@ TEST_F(TableResumeThreaded, ADoubledHandShowsItsBadgeAgain) {
   }));
   resume();
   EXPECT_TRUE(scene->doubleChipBadge->isVisible());
+}
+
+// The human plays the first legal move at every turn; the table saves at each human turn
+// and move while the hand is open, and the end of the hand clears the save.
+TEST_F(TableResumeThreaded, AResumedHandPlaysToItsEndAndTheEndClearsTheSave) {
+  saveAsATableWould(handUntil(1, 7, [](const GameState& s) {
+    return s.getCurrentPlayerTurn() == 0 && s.turnHistories.size() > 3;
+  }));
+  resume();
+  ASSERT_EQ(scene->tablePhase, 4);
+
+  int humanMoves = 0;
+  // The human's turn, with the table showing what the move is judged against.
+  const auto humanToMove = [&] {
+    const GameState& state = scene->gameState;
+    if (state.isGameEnd()) return true;
+    if (state.getCurrentPlayerTurn() != 0) return false;
+    return state.IsNewTurnLoop() ? scene->tableCards.empty()
+                                 : scene->tableCards == state.getCurrentTableCards();
+  };
+  while (!scene->gameState.isGameEnd()) {
+    ASSERT_TRUE(stepUntil(humanToMove, 3000));
+    if (scene->gameState.isGameEnd()) break;
+    playFirstLegalMove(*scene);
+    ++humanMoves;
+    platform::MainThread::runPosted();  // what the next tick starts with
+    if (!scene->gameState.isGameEnd()) {
+      ASSERT_TRUE(store().getBool("game_key_have_save_data", false));
+      EXPECT_EQ(store().getString("game_key_save_data_1"), scene->gameState.getTurnHistoriesStr());
+    }
+  }
+  EXPECT_GT(humanMoves, 0);
+  stepFrames(2, kFrame);
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+  EXPECT_EQ(store().getString("game_key_give_up_money"), "0");
 }
 
 TEST_F(TableResumeThreaded, ADamagedSaveDealsANewHand) {

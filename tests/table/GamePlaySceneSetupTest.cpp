@@ -12,6 +12,7 @@
 #include "menus/PlayerScene.h"
 #include "platform/LabelTTF.h"
 #include "platform/MenuItemSprite.h"
+#include "tests/support/GameStateFixtures.h"
 #include "tests/table/TableSceneTest.h"
 
 using platform::Vec2;
@@ -466,6 +467,30 @@ TEST_F(GamePlaySceneSetupThreaded, TheFirstVisitShowsTheFirstRunPanelWithBothMen
   scene->firstRunPanel->closeCallback();
   EXPECT_TRUE(scene->sideMenu->isEnabled());
   EXPECT_TRUE(scene->buttonMenu->isEnabled());
+}
+
+TEST_F(GamePlaySceneSetupThreaded, AResumedTableRebuildsTheSavedHandInsteadOfDealing) {
+  // A hand saved at its start, with the human to move.
+  runScene();
+  runSetUp();
+  scene->gameState = gamefixtures::dealHand(3, kDealSeed);
+  scene->gameState.currentPlayerTurn = 0;
+  scene->saveGameStateCallback();
+  stepFrames(1);
+  scene->GameEnd();
+
+  GameSettings::TotalHumanChip = BigInt(100000);
+  GameSettings::MissingMoney = BigInt(4000);
+  runScene(GamePlayScene::kResumeTag);
+  EXPECT_EQ(scene->tag(), GamePlayScene::kResumeTag);
+  runSetUp();
+  EXPECT_EQ(scene->tablePhase, 4);  // never dealt: phase 1 is skipped
+  EXPECT_EQ(scene->dealPileCount, 52);
+  EXPECT_EQ(scene->humanCards, scene->gameState.getPlayerCards(0));
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(104000));
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  stepSeconds(0.5);
+  EXPECT_EQ(scene->dealPileCount, 52);
 }
 
 }  // namespace
