@@ -211,6 +211,24 @@ TEST_F(GamePlaySceneFrameLoopThreaded, APublishedComputerMoveIsAppliedAndTheNext
   EXPECT_TRUE(scene->gameState.isAccurateMove(scene->thinkResult));
 }
 
+TEST_F(GamePlaySceneFrameLoopThreaded, APublishedPassShowsOnTheSeatsPanel) {
+  playHand(1);
+  gamefixtures::HandSetup following = smallHand(1);
+  following.table = {29};
+  following.turns = {{{29}, 0}};
+  putHand(following);
+  scene->thinkResult = {};
+  scene->moveReady = true;
+  frame(1.0 / 60);
+
+  ASSERT_EQ(scene->gameState.turnHistories.size(), 2u);
+  EXPECT_TRUE(scene->gameState.turnHistories[1].cards.empty());
+  ASSERT_TRUE(scene->seatPanels[1]->getPassBadge());
+  EXPECT_TRUE(scene->seatPanels[1]->getPassBadge()->isVisible());
+  EXPECT_FALSE(scene->seatPanels[2]->getPassBadge()->isVisible());
+  EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 2);
+}
+
 TEST_F(GamePlaySceneFrameLoopThreaded, NoComputerMoveIsAppliedOutsidePlayOrOnTheHumansTurn) {
   const struct {
     const char* name;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
+#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -16,19 +17,6 @@ class GamePlaySceneWholeHandThreaded : public TableSceneTest {
     GameSettings::TotalHumanChip = 1000000;
     GameSettings::MissingMoney = 0;
     GameSettings::DoubleChipCount = -1;
-  }
-
-  // The human's turn: the first legal move by the buttons. Right after a round end the
-  // play is judged against the cards still shown, so a refused lead is tried again later.
-  void playFirstLegalMove() {
-    const std::vector<std::vector<int>> moves = scene->gameState.getAllLegalMoves();
-    ASSERT_FALSE(moves.empty());
-    if (moves.front().empty()) {
-      scene->passButtonCallback();
-      return;
-    }
-    scene->selectedCards = moves.front();
-    scene->playCardButonCallback();
   }
 };
 
@@ -49,7 +37,8 @@ TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResult
     ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
 
     for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
-      if (scene->isHumanTurn()) playFirstLegalMove();
+      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
+      // Right after a round end a lead is judged against the cards still shown: try later.
       if (scene->isHumanTurn()) stepSeconds(0.1);
       stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
     }
