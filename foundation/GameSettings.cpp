@@ -149,7 +149,8 @@ void repairLoadedValues() {
   fitRange(SelectedTableIndex, 0, static_cast<int>(defaultAmounts<kDefaultTables>().size()) - 1, 0);
   fitRange(SelectedDeck, 0, static_cast<int>(defaultAmounts<kDefaultDecks>().size()) - 1, 0);
   fitRange(SelectedCardback, 0, 7, 0);
-  fitRange(DoubleChipCount, -1, 1, -1);
+  // 2: an instant win kept a doubling that was waiting for the next hand.
+  fitRange(DoubleChipCount, -1, 2, -1);
   fitRange(FirstTimeCount, 0, 2, 0);
   fitRange(ShareIndex, 0, 3, 0);
   if (!std::isfinite(LastBonusTime)) LastBonusTime = kNeverOpened;

@@ -27,7 +27,7 @@ extern int SelectedBladeIndex;            // 0..11
 extern int SelectedTableIndex;            // 0..7
 extern int SelectedDeck;                  // 0..8
 extern int SelectedCardback;              // 0..7
-extern int DoubleChipCount;  // -1 none, 0 the current hand pays double, 1 the next one does
+extern int DoubleChipCount;  // -1 none, 0 the current hand pays double, 1 (or 2) the next does
 extern int Total100Hand;     // hands played, counted up to 100
 extern bool FirstJackpotForHuman;
 extern std::vector<std::string> PlayerNames;  // 4, by seat

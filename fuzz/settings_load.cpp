@@ -95,7 +95,7 @@ void checkInvariants() {
   require(inRange(gs::SelectedTableIndex, 0, 7), "table range");
   require(inRange(gs::SelectedDeck, 0, 8), "deck range");
   require(inRange(gs::SelectedCardback, 0, 7), "card back range");
-  require(inRange(gs::DoubleChipCount, -1, 1), "double chip range");
+  require(inRange(gs::DoubleChipCount, -1, 2), "double chip range");
   require(inRange(gs::FirstTimeCount, 0, 2), "first time range");
   require(inRange(gs::ShareIndex, 0, 3), "share range");
   require(std::isfinite(gs::LastBonusTime), "bonus time not finite");

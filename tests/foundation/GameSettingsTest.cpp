@@ -309,7 +309,7 @@ const CorruptCase kCorruptCases[] = {
        s.setInt("game_key_selected_table", 8);
        s.setInt("game_key_selected_deck", 9);
        s.setInt("game_key_selected_cardback", 8);
-       s.setInt("game_key_double_chip", 2);
+       s.setInt("game_key_double_chip", 3);
        s.setInt("game_key_first_time_count", 3);
        s.setInt("game_key_share_index", 4);
      },
@@ -349,7 +349,7 @@ const CorruptCase kCorruptCases[] = {
        s.setInt("game_key_selected_table", 7);
        s.setInt("game_key_selected_deck", 8);
        s.setInt("game_key_selected_cardback", 7);
-       s.setInt("game_key_double_chip", 0);
+       s.setInt("game_key_double_chip", 2);
        s.setInt("game_key_first_time_count", 2);
        s.setInt("game_key_share_index", 3);
      },
@@ -360,7 +360,7 @@ const CorruptCase kCorruptCases[] = {
        EXPECT_EQ(gs::SelectedTableIndex, 7);
        EXPECT_EQ(gs::SelectedDeck, 8);
        EXPECT_EQ(gs::SelectedCardback, 7);
-       EXPECT_EQ(gs::DoubleChipCount, 0);
+       EXPECT_EQ(gs::DoubleChipCount, 2);
        EXPECT_EQ(gs::FirstTimeCount, 2);
        EXPECT_EQ(gs::ShareIndex, 3);
      }},

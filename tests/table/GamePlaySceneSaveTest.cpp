@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "table/GamePlayScene.h"
 #include "tests/support/GameStateFixtures.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -153,6 +156,27 @@ TEST_F(TableSaveThreaded, APostedSaveOutlivesTheScene) {
   scene.reset();
   platform::MainThread::runPosted();
   EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
+}
+
+// On a file-backed store the whole record reaches the file in the one write at the end of
+// the tick that ran the save, so the file never holds half a record.
+TEST_F(TableSaveThreaded, TheRecordReachesTheFileInOneWrite) {
+  platform::testing::TempFolder folder;
+  const std::filesystem::path file = folder / "UserDefault.store";
+  platform::UserDefault::install(std::make_unique<platform::UserDefault>(file));
+  const GameState state = handInProgress(13, 5);
+  platform::RefPtr<GamePlayScene> scene = newScene();
+  scene->gameState = state;
+  scene->saveGameState();
+  const std::size_t writesBefore = store().fileWriteCount();
+  platform::Director::shared().step(1.0 / 60);
+  EXPECT_EQ(store().fileWriteCount(), writesBefore + 1);
+
+  const platform::UserDefault reread(file);
+  EXPECT_TRUE(reread.getBool("game_key_have_save_data", false));
+  EXPECT_EQ(reread.getString("game_key_save_data_1"), state.getTurnHistoriesStr());
+  EXPECT_EQ(reread.getString("game_key_save_data_3"), state.getPlayersStructStr());
+  platform::UserDefault::install(std::make_unique<platform::UserDefault>());
 }
 
 TEST_F(TableSaveThreaded, ARestoredHandAndItsSettingsMatchTheSavedOnes) {
