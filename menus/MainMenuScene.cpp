@@ -410,6 +410,9 @@ void MainMenuScene::exitBtnCallback() {
 }
 
 void MainMenuScene::playButtonCallback() {
+  // Play acts at the end of its bounce; a panel opened by another button meanwhile keeps
+  // the menu off, and one panel at a time stays open.
+  if (!buttonMenu->isEnabled()) return;
   if (platform::UserDefault::shared().getBool(kHaveSaveDataKey, false)) {
     showUnfinishedScene();
     return;

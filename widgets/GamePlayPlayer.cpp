@@ -54,18 +54,18 @@ GamePlayPlayer::GamePlayPlayer(Player player, BigInt chips, std::string name, in
 void GamePlayPlayer::build() {
   const float fontScale = Director::shared().contentScaleFactor();
 
-  avatarSprite = Sprite::create(avatarFile(player.seatIndex));
+  avatarSprite = WidgetKit::pictureSprite(avatarFile(player.seatIndex));
   avatarSprite->setAnchorPoint({0.5f, 0.2f});
   avatarSprite->setPosition(0, 0);
   addChild(avatarSprite, 0);
   const float A = avatarSprite->contentSize().height;
 
-  dustSprite = Sprite::create("players/avatar_smoke.png");
+  dustSprite = WidgetKit::pictureSprite("players/avatar_smoke.png");
   dustSprite->setPosition(0, 0.3f * dustSprite->contentSize().height);
   dustSprite->setVisible(false);
   addChild(dustSprite, 0);
 
-  background = Sprite::createWithSpriteFrameName("player_info_bkgr.png");
+  background = WidgetKit::frameSprite("player_info_bkgr.png");
   background->setAnchorPoint({0.5f, 1.0f});
   background->setPosition(0, 0);
   addChild(background, 1);
@@ -74,16 +74,16 @@ void GamePlayPlayer::build() {
   const float W = panelSize.width;
   const float H = panelSize.height;
 
-  shadowSprite = Sprite::createWithSpriteFrameName("player_info_bkgr_shadow.png");
+  shadowSprite = WidgetKit::frameSprite("player_info_bkgr_shadow.png");
   shadowSprite->setPosition(0, -0.5f * H);
   addChild(shadowSprite, 0);
 
-  activeSprite = Sprite::createWithSpriteFrameName("player_info_bkgr_active.png");
+  activeSprite = WidgetKit::frameSprite("player_info_bkgr_active.png");
   activeSprite->setPosition(0, -0.5f * H);
   activeSprite->setVisible(false);
   addChild(activeSprite, 0);
 
-  RefPtr<Sprite> nameChipLine = Sprite::createWithSpriteFrameName("name_chip_line.png");
+  RefPtr<Sprite> nameChipLine = WidgetKit::frameSprite("name_chip_line.png");
   nameChipLine->setPosition(0, -0.5f * H);
   addChild(nameChipLine, 1);
   pulseNodes.push_back(nameChipLine);
@@ -110,7 +110,7 @@ void GamePlayPlayer::build() {
 
   const std::string cardBackFrame = printed("card_back_%d.png", GameSettings::SelectedCardback);
   for (int i = 0; i < kMaxCards; ++i) {
-    RefPtr<Sprite> back = Sprite::createWithSpriteFrameName(cardBackFrame);
+    RefPtr<Sprite> back = WidgetKit::frameSprite(cardBackFrame);
     cardScale = 0.75f * H / back->contentSize().height;
     back->setScale(cardScale);
     back->setVisible(false);
@@ -124,18 +124,18 @@ void GamePlayPlayer::build() {
   addChild(thinkingDots, 0);
   thinkingDots->End();
 
-  passBadge = Sprite::createWithSpriteFrameName(passBadgeFrame());
+  passBadge = WidgetKit::frameSprite(passBadgeFrame());
   passBadge->setVisible(false);
   passBadge->setAnchorPoint(side == 1 ? Vec2{0.1f, 0.5f} : Vec2{0.9f, 0.5f});
   passBadge->setPosition(thinkingDots->position());
   addChild(passBadge, 0);
 
-  freezeBackground = Sprite::createWithSpriteFrameName("player_info_bkgr_freeze.png");
+  freezeBackground = WidgetKit::frameSprite("player_info_bkgr_freeze.png");
   freezeBackground->setPosition(0, -0.5f * H);
   freezeBackground->setVisible(false);
   addChild(freezeBackground, 1);
 
-  frozenBlock = Sprite::createWithSpriteFrameName("player_frozen_block.png");
+  frozenBlock = WidgetKit::frameSprite("player_frozen_block.png");
   frozenBlock->setOpacity(176);
   frozenBlock->setPosition(0, 0.85f * 0.5f * A);
   frozenBlock->setVisible(false);

@@ -276,6 +276,16 @@ TEST_F(MainMenuSceneTest, PlayOpensTheOptionsPanelWithoutASavedHand) {
   EXPECT_TRUE(menu->menu()->isEnabled());
 }
 
+TEST_F(MainMenuSceneTest, APanelOpenedDuringPlaysBounceKeepsTheOptionsPanelClosed) {
+  MainMenuScene* menu = startImmediateMenu();
+  ASSERT_TRUE(platform::testing::tapPicture("mainmenu/button-play.png"));
+  menu->settingsBtnCallback();
+  stepFrames(20);  // the Play button's bounce ends and its callback runs
+  EXPECT_TRUE(menu->settingsPanel()->isVisible());
+  EXPECT_FALSE(menu->optionsPanel()->isVisible());
+  EXPECT_FALSE(menu->menu()->isEnabled());
+}
+
 TEST_F(MainMenuSceneTest, PlayOffersTheSavedHandAndGivingUpSettlesItBeforeClosing) {
   GameSettings::TotalHumanChip = 50000;
   store().setBool("game_key_have_save_data", true);

@@ -488,3 +488,16 @@ TEST_F(GamePlayPlayerTest, AHiddenOrUnboundPanelIgnoresTapsSafely) {
 }
 
 }  // namespace
+
+TEST_F(GamePlayPlayerTest, APanelWithoutItsPicturesStillBuildsAndPlays) {
+  SpriteFrameCache::shared().removeSpriteFrames();
+  RefPtr<GamePlayPlayer> panel = addPanel(1, BigInt(50000));
+  panel->OnActiveTurn(true);
+  panel->UpdateRemainCard(13);
+  panel->DoInterfacePass();
+  panel->FullFreeze();
+  panel->UpdateChip(BigInt(-1000), 0.5f);
+  panel->OnLanguageChangeCallback();
+  stepSeconds(3);
+  EXPECT_EQ(shownChips(*panel), "$49.000");
+}
