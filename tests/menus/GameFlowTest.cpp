@@ -26,6 +26,7 @@
 #include "tests/menus/MainMenuFixture.h"
 #include "tests/support/SceneProbe.h"
 #include "tests/table/HumanFirstMove.h"
+#include "tests/table/TablePlayFixture.h"
 #include "tests/table/TableSceneTest.h"
 #include "widgets/ChipLabel.h"
 
@@ -381,6 +382,24 @@ TEST_F(GameFlowThreaded, ABrokeHumanReturnsToAMenuThatRefillsTheWallet) {
     expectMenuShowsTheWallet(menu);
     scene->GameEnd();
   }
+}
+
+// A round's clean-up waits up to a second for its last play to land. A first play of the
+// next round laid within that second (a quick lead by the human, or a computer's in the
+// fast end of a hand) stays on the table: it is what the next seat must beat, and the human's
+// play button judges the selection against it.
+class GameFlowRoundThreaded : public TablePlayFixture {};
+
+TEST_F(GameFlowRoundThreaded, TheNextRoundsFirstPlayOutlivesTheEndedRoundsCleanUp) {
+  scene->DoInterfaceMoveCard(1, {20});  // lands and runs its effect 0.2 s later
+  scene->onGameNewTurn();               // the passes close the round before that
+  scene->DoInterfaceMoveCard(2, {46});  // the round's winner leads at once
+  stepSeconds(1.5);
+  EXPECT_EQ(scene->tableCards, std::vector<int>{46});
+  EXPECT_TRUE(scene->previousTableCards.empty());
+  EXPECT_TRUE(scene->cardViews[46]->isVisible());
+  EXPECT_EQ(scene->cardViews[46]->opacity(), 255);
+  EXPECT_EQ(scene->cardViews[20]->opacity(), 0) << "the ended round's play is cleared";
 }
 
 }  // namespace
