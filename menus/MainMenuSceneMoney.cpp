@@ -10,6 +10,7 @@
 #include "menus/UnfinishedScene.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
+#include "table/GamePlayScene.h"
 #include "widgets/ChipLabel.h"
 #include "widgets/WidgetKit.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr char kChipSound[] = "Sounds/chip_update.wav";
 constexpr char kLegacyBalanceKey[] = "total_chips_float";
 constexpr char kHaveSaveDataKey[] = "game_key_have_save_data";
-constexpr char kGiveUpMoneyKey[] = "game_key_give_up_money";
-constexpr const char* kSaveDataKeys[] = {"game_key_save_data_1", "game_key_save_data_2",
-                                         "game_key_save_data_3", "game_key_save_data_4",
-                                         "game_key_save_data_5"};
 constexpr int kRefillChips = 10000;
 constexpr float kChestInterval = 1800;
 constexpr float kCountSeconds = 1.0f;
@@ -67,9 +64,7 @@ void MainMenuScene::unfinishedHandGiveUpCallback() {
   if (store.getBool(kHaveSaveDataKey, false)) {
     changeChips(UnfinishedScene::storedGiveUpMoney());
   }
-  store.setBool(kHaveSaveDataKey, false);
-  for (const char* key : kSaveDataKeys) store.setString(key, "");
-  store.setString(kGiveUpMoneyKey, "0");
+  GamePlayScene::clearGameStateCallback();
 }
 
 void MainMenuScene::outOfChipCallback() {

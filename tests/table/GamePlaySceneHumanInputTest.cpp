@@ -88,6 +88,9 @@ TEST_F(GamePlaySceneHumanInputThreaded, ACompletedCutPlaysTheSelectionOnceAfterI
   EXPECT_TRUE(scene->cutCards.empty());
   EXPECT_TRUE(scene->gameState.isGameEnd());  // the human's last card went out
   EXPECT_EQ(scene->tableCards, std::vector<int>{44});
+  EXPECT_FALSE(scene->sortButton->isEnabled());  // no cards left to sort
+  stepSeconds(0.3);
+  EXPECT_FLOAT_EQ(scene->sortButton->scale(), 0.0f);
   scene->tablePhase = 0;
 }
 
