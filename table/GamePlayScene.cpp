@@ -104,7 +104,10 @@ void GamePlayScene::update(float dt) {
   }
 
   if (blade) {
-    for (int card : tableCards) {
+    // By index: a touch may end the round (a refused cut passes for the human), and the
+    // clean-up then clears tableCards inside this loop.
+    for (std::size_t i = 0; i < tableCards.size(); ++i) {
+      const int card = tableCards[i];
       if (card >= 0 && static_cast<std::size_t>(card) < cardViews.size() && cardViews[card])
         cardViews[card]->UpdateTouch(blade->touchState);
     }

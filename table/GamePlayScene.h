@@ -170,6 +170,8 @@ class GamePlayScene : public platform::Scene {
   // whether it may complete (the play follows 1.75 s later).
   bool onCutCardCallback(CutSprite* card, int phase);
   void humanCutCardDelayCallback();
+  // The human's play or pass ends a cut waiting for its delayed play: it is not made again.
+  void endPendingCut();
   // Commits the selection (or the cut's frozen selection) as the human's play.
   void doHumamBeatCurrentTableCards();
   void doHumanOnturnInterface();

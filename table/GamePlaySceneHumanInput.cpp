@@ -215,6 +215,7 @@ void GamePlayScene::refuseOpeningWithoutMandatoryCard() {
 void GamePlayScene::doHumamBeatCurrentTableCards() {
   if (!isHumanTurn()) return;
   if (!cutCards.empty()) selectedCards = cutCards;
+  endPendingCut();
   const std::vector<int> move = ascending(selectedCards);
   DoInterfaceMoveCard(0, move);
   gameState.realGameMove(move);
@@ -251,6 +252,7 @@ void GamePlayScene::passButtonCallback() {
   }
   // A lead cannot be passed.
   if (!isHumanTurn() || gameState.IsNewTurnLoop()) return;
+  endPendingCut();
   doHumanPassTurnInterface();
   gameState.realGameMove({});
   if (!gameState.isGameEnd()) {
@@ -311,8 +313,15 @@ bool GamePlayScene::onCutCardCallback(CutSprite*, int phase) {
 }
 
 void GamePlayScene::humanCutCardDelayCallback() {
+  // A play or a pass made during the wait has already ended the cut.
+  if (!cutPending) return;
   cutPending = false;
   doHumamBeatCurrentTableCards();
+  cutCards.clear();
+}
+
+void GamePlayScene::endPendingCut() {
+  cutPending = false;
   cutCards.clear();
 }
 

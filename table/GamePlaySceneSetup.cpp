@@ -311,7 +311,8 @@ void GamePlayScene::buildHumanButtons(Vec2 humanSeat) {
   sort->setEnabled(false);
   sortButton = sort;
 
-  auto doubleChip = fileButton(languageFile("doublechip/double_chip_btn_active"), {},
+  auto doubleChip = fileButton(languageFile("doublechip/double_chip_btn_active"),
+                               languageFile("doublechip/double_chip_btn_disable"),
                                languageFile("doublechip/double_chip_btn_disable"),
                                [this](platform::MenuItem*) { adsBtnCallback(); });
   const Size doubleSize = doubleChip->contentSize();

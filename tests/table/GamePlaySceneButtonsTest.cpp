@@ -142,6 +142,19 @@ TEST_F(TableButtonsThreaded, TheLanguageChangeReSkinsTheTableButNotTheBanners) {
   EXPECT_EQ(scene->comboBanners[0]->pictureName(), bannerBefore);
 }
 
+// The double-chip button looks pressed the same way before and after a language change:
+// its pressed picture is the disabled one, in the language shown.
+TEST_F(TableButtonsThreaded, TheDoubleChipButtonKeepsItsPressedLookAcrossALanguageChange) {
+  auto* button = dynamic_cast<platform::MenuItemSprite*>(scene->doubleChipButton.get());
+  ASSERT_NE(button, nullptr);
+  const auto pressed = [button] {
+    return button->selectedImage() ? button->selectedImage()->pictureName() : "<none>";
+  };
+  EXPECT_EQ(pressed(), "doublechip/double_chip_btn_disable_vi.png");
+  scene->settingsLayer->languageChangeCallback(1);
+  EXPECT_EQ(pressed(), "doublechip/double_chip_btn_disable_en.png");
+}
+
 TEST_F(TableButtonsThreaded, TheFirstRunPanelHoldsTheMenusUntilItCloses) {
   scene->GameEnd();
   GameSettings::FirstTimeCount = 1;

@@ -146,6 +146,35 @@ TEST_F(GamePlaySceneFrameLoopThreaded, OnlyTheCardsOfTheLatestPlayReceiveTheBlad
   EXPECT_FALSE(inHand->isTracking());
 }
 
+TEST_F(GamePlaySceneFrameLoopThreaded, ATouchThatClearsThePlayReachesNoMoreOfItsCards) {
+  // A cut refused because nothing beats the table passes for the human; when that pass
+  // closes the round the table is cleaned inside the hand-off. The cards that were lying
+  // there get no more of the touch.
+  scene->blade = platform::makeRef<BasicBlade>("blade_0.png");
+  RefPtr<CutSprite> first = addCardView(5, {400, 300});
+  RefPtr<CutSprite> second = addCardView(9, {800, 300});
+  scene->tableCards = {5};
+  platform::Touch finger(0, {250, 310});
+  finger.moveTo({260, 310});
+  scene->blade->touchState = {finger, TouchState::kMoved};
+  frame(1.0 / 60);
+  ASSERT_TRUE(first->isTracking());
+
+  int refusals = 0;
+  first->cutCallback = [&](CutSprite*, int) {
+    ++refusals;
+    scene->doCleanTable();
+    return false;
+  };
+  scene->tableCards = {5, 9};
+  finger.moveTo({550, 310});  // across the first card
+  scene->blade->touchState = {finger, TouchState::kMoved};
+  frame(1.0 / 60);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_TRUE(scene->tableCards.empty());
+  EXPECT_FALSE(second->isTracking());
+}
+
 TEST_F(GamePlaySceneFrameLoopThreaded, TheDealGivesOneCardEveryTwentiethOfASecond) {
   startDeal(7);
 

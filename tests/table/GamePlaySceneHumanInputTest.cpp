@@ -27,6 +27,22 @@ class GamePlaySceneHumanInputThreaded : public TablePlayFixture {
   float distanceFromFanCentre(int card) {
     return (scene->cardViews[card]->position() - scene->fanCentre).length();
   }
+
+  // The computer seats move at once, passing or leading their lowest card, until the human
+  // is to move again; the worker is stopped first.
+  void othersMoveUntilTheHumansTurn() {
+    scene->GameEnd();
+    GameState& state = scene->gameState;
+    for (int moves = 0; moves < 8 && state.getCurrentPlayerTurn() != 0; ++moves) {
+      const int seat = state.getCurrentPlayerTurn();
+      std::vector<int> move;
+      if (state.IsNewTurnLoop()) move = {state.getPlayerCards(seat).front()};
+      scene->DoInterfaceMoveCard(seat, move);
+      state.realGameMove(move);
+    }
+    ASSERT_EQ(state.getCurrentPlayerTurn(), 0);
+    ASSERT_FALSE(state.isGameEnd());
+  }
 };
 
 TEST_F(GamePlaySceneHumanInputThreaded, ATouchedCardIsLiftedAndATouchAgainLowersIt) {
@@ -92,6 +108,36 @@ TEST_F(GamePlaySceneHumanInputThreaded, ACompletedCutPlaysTheSelectionOnceAfterI
   stepSeconds(0.3);
   EXPECT_FLOAT_EQ(scene->sortButton->scale(), 0.0f);
   scene->tablePhase = 0;
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, APlayMadeDuringTheCutsWaitIsNotMadeAgainByTheCut) {
+  playHand(humanToMove({40, 44}, {20}));
+  scene->selectedCards = {44};
+  ASSERT_TRUE(scene->onCutCardCallback(nullptr, 0));
+  ASSERT_TRUE(scene->onCutCardCallback(nullptr, 1));
+  touchCards({44, 44});  // lowered and lifted again: the play button comes back
+  ASSERT_TRUE(scene->playButton->isEnabled());
+  scene->playCardButonCallback();
+  EXPECT_EQ(scene->gameState.getPlayerCards(0), std::vector<int>{40});
+  othersMoveUntilTheHumansTurn();
+
+  stepSeconds(1.0);  // past the cut's delay: the human leads and nothing is played for it
+  EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+  EXPECT_EQ(scene->gameState.getPlayerCards(0), std::vector<int>{40});
+  EXPECT_FALSE(scene->cutPending);
+  EXPECT_TRUE(scene->cutCards.empty());
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, APassMadeDuringTheCutsWaitEndsTheCut) {
+  playHand(humanToMove({4, 44}, {20}));
+  scene->selectedCards = {44};
+  ASSERT_TRUE(scene->onCutCardCallback(nullptr, 1));
+  scene->passButtonCallback();  // what the refused-cut help presses
+  othersMoveUntilTheHumansTurn();
+
+  stepSeconds(2.0);
+  EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+  EXPECT_EQ(scene->gameState.getPlayerCards(0), (std::vector<int>{4, 44}));
 }
 
 TEST_F(GamePlaySceneHumanInputThreaded, ARefusedCutHelpsWithTheFirstLegalMove) {

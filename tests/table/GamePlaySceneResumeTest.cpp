@@ -103,6 +103,43 @@ TEST_F(TableResumeThreaded, ATwoSeatHandResumesAtTwoSeats) {
   EXPECT_EQ(scene->gameState.getAllPlayers(), saved.getAllPlayers());
 }
 
+// A bomb on the table: the play it beat lies greyed in the previous-play row, the bomb
+// itself on the table.
+TEST_F(TableResumeThreaded, ABombOnTheTableShowsThePlayItBeatBehindIt) {
+  const CardHelper& rules = *CardHelper::sharedCardHelper();
+  GameState saved;
+  bool found = false;
+  for (std::uint32_t seed = 1; seed < 400 && !found; ++seed) {
+    GameState state = gamefixtures::dealHand(1, seed);
+    for (int moves = 0; moves < 200 && !state.isGameEnd(); ++moves) {
+      const std::vector<int> table = state.getCurrentTableCards();
+      if (state.getCurrentPlayerTurn() == 0 && table.size() > 2 && rules.IsBomb(table) &&
+          !state.getPreviousBombCards().empty()) {
+        saved = state;
+        found = true;
+        break;
+      }
+      state.realGameMove(state.getRandomMoveForCurrentPlayer());
+    }
+  }
+  ASSERT_TRUE(found);
+  saveAsATableWould(saved);
+  resume();
+  ASSERT_EQ(scene->tablePhase, 4);
+  stepSeconds(0.5);
+
+  const std::vector<int> beaten = saved.getPreviousBombCards();
+  EXPECT_EQ(scene->previousTableCards, beaten);
+  EXPECT_EQ(scene->tableCards, saved.getCurrentTableCards());
+  for (std::size_t i = 0; i < beaten.size(); ++i) {
+    const CutSprite& view = *scene->cardViews[beaten[i]];
+    EXPECT_TRUE(view.isVisible()) << beaten[i];
+    EXPECT_FLOAT_EQ(view.scale(), 0.6f) << beaten[i];
+    EXPECT_EQ(view.localZOrder(), 150 + static_cast<int>(i)) << beaten[i];
+  }
+  for (int card : scene->tableCards) EXPECT_TRUE(scene->cardViews[card]->isVisible()) << card;
+}
+
 TEST_F(TableResumeThreaded, ADoubledHandShowsItsBadgeAgain) {
   GameSettings::DoubleChipCount = 0;
   saveAsATableWould(handUntil(1, 5, [](const GameState& s) {
