@@ -140,6 +140,12 @@ TEST_F(TableButtonsThreaded, TheLanguageChangeReSkinsTheTableButNotTheBanners) {
       << scene->gameModeLabel->pictureName();
   EXPECT_TRUE(scene->howToPlayLayer->titleSprite()->pictureName().find("_en") != std::string::npos);
   EXPECT_EQ(scene->comboBanners[0]->pictureName(), bannerBefore);
+  for (const auto& panel : scene->seatPanels)
+    EXPECT_TRUE(panel->getPassBadge()->pictureName().ends_with("_en.png"))
+        << panel->getPassBadge()->pictureName();
+  ASSERT_FALSE(scene->oneHandLayer->itemsEn().empty());
+  for (platform::Node* item : scene->oneHandLayer->itemsEn()) EXPECT_TRUE(item->isVisible());
+  for (platform::Node* item : scene->oneHandLayer->itemsVi()) EXPECT_FALSE(item->isVisible());
 }
 
 // The double-chip button looks pressed the same way before and after a language change:

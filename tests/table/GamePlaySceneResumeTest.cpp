@@ -140,6 +140,20 @@ TEST_F(TableResumeThreaded, ABombOnTheTableShowsThePlayItBeatBehindIt) {
   for (int card : scene->tableCards) EXPECT_TRUE(scene->cardViews[card]->isVisible()) << card;
 }
 
+// The save at the end of the deal holds a hand that nobody has played yet: the resumed
+// table opens it, with the mandatory card of a first hand.
+TEST_F(TableResumeThreaded, AHandSavedAtTheEndOfTheDealOpensOnResume) {
+  const GameState dealt = gamefixtures::dealHand(1, 3);
+  ASSERT_TRUE(dealt.turnHistories.empty());
+  saveAsATableWould(dealt);
+  resume();
+  ASSERT_EQ(scene->tablePhase, 4);
+  EXPECT_EQ(scene->gameState.getMandatoryCard(), dealt.getMandatoryCard());
+  EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), dealt.getCurrentPlayerTurn());
+  if (scene->isHumanTurn()) playFirstLegalMove(*scene);
+  EXPECT_TRUE(stepUntil([&] { return !scene->gameState.turnHistories.empty(); }, 600));
+}
+
 TEST_F(TableResumeThreaded, ADoubledHandShowsItsBadgeAgain) {
   GameSettings::DoubleChipCount = 0;
   saveAsATableWould(handUntil(1, 5, [](const GameState& s) {
