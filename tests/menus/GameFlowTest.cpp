@@ -14,6 +14,7 @@
 #include "foundation/GameApplication.h"
 #include "foundation/GameSettings.h"
 #include "game/BombScore.h"
+#include "menus/FirstTimeScene.h"
 #include "menus/LoadingFirstLayer.h"
 #include "menus/MainMenuScene.h"
 #include "menus/MoreChipScene.h"
@@ -196,6 +197,46 @@ TEST_F(GameFlowThreaded, StartUpLoadsTheSheetsAndShowsTheFirstMenuBuiltAtOnce) {
   EXPECT_EQ(scene->tablePhase, 1);
 }
 
+// A new player: the first menu opens the settings panel; the first table opens the first-run
+// panel over disabled table menus; once it is closed, the hand is played as any other.
+TEST_F(GameFlowThreaded, ANewPlayerGetsThroughTheFirstRunPanelsToAWholeHand) {
+  GameSettings::Total100Hand = 0;
+  GameSettings::FirstTimeCount = 0;
+  GameSettings::SaveGame();
+  GameApplication app(
+      [] { return platform::RefPtr<platform::Scene>(LoadingFirstLayer::createScene()); });
+  ASSERT_TRUE(app.launch());
+  stepFrames(37 + 15 + 8, kFrame);
+  MainMenuScene* menu = runningMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GameSettings::FirstTimeCount, 1);
+  ASSERT_TRUE(menu->settingsPanel()->isVisible());
+  EXPECT_FALSE(menu->menu()->isEnabled());
+  menu->settingsPanel()->closeButtonCallback();
+  stepFrames(30, kFrame);
+  EXPECT_TRUE(menu->menu()->isEnabled());
+
+  startTableFromMenu(menu);
+  ASSERT_NE(scene->firstRunPanel, nullptr);
+  EXPECT_TRUE(scene->firstRunPanel->isVisible());
+  EXPECT_FALSE(scene->buttonMenu->isEnabled());
+  EXPECT_FALSE(scene->sideMenu->isEnabled());
+  EXPECT_EQ(GameSettings::FirstTimeCount, 2);
+  ASSERT_TRUE(platform::testing::tapPicture("mainmenu/btn_ok_active.png"));
+  stepFrames(30, kFrame);
+  EXPECT_FALSE(scene->firstRunPanel->isVisible());
+  EXPECT_TRUE(scene->buttonMenu->isEnabled());
+  EXPECT_TRUE(scene->sideMenu->isEnabled());
+
+  const BigInt start = humanMoney();
+  const HandOutcome outcome = playHandToItsEnd();
+  if (outcome.instantWin) return;  // the help of the first hundred hands may deal one
+  EXPECT_EQ(humanMoney(), start + outcome.result);
+  stepToNextDeal();
+  EXPECT_EQ(GameSettings::TotalHumanChip, start + outcome.result);
+  EXPECT_EQ(GameSettings::Total100Hand, 1);
+}
+
 // Menu -> Play -> options -> Start -> whole hands: the wallet moves by exactly the human's
 // result of every hand, at the bet the options panel chose.
 TEST_F(GameFlowThreaded, HandsStartedFromTheMenuMoveTheWalletByTheHumansResults) {
@@ -307,6 +348,24 @@ TEST_F(GameFlowLeaveThreaded, GivingUpChargesTheSavedAmountOnce) {
   pressPlay();
   EXPECT_TRUE(menu->optionsPanel()->isVisible());
   EXPECT_FALSE(menu->unfinishedPopup()->isVisible());
+}
+
+// Pressing back again while the table is already leaving makes no second menu.
+TEST_F(GameFlowLeaveThreaded, RepeatedBackKeysLeaveTheTableOnce) {
+  startTableFromMenu(startImmediateMenu());
+  playUntilHumanToMoveAfter(2);
+  platform::InputDispatcher::shared().backKey();
+  stepFrames(1, kFrame);
+  platform::InputDispatcher::shared().backKey();
+  stepFrames(15, kFrame);
+  platform::InputDispatcher::shared().backKey();
+  MainMenuScene* menu = runningMenu();
+  ASSERT_NE(menu, nullptr);
+  stepUntilMenuBuilt(menu);
+  EXPECT_EQ(runningMenu(), menu);
+  EXPECT_FALSE(Director::shared().isSceneChangePending());
+  EXPECT_EQ(Director::shared().outgoingScene(), nullptr);
+  EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
 }
 
 // Leaving while the hand's results are still being shown or paid: whatever of the human's
