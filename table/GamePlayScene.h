@@ -433,6 +433,10 @@ class GamePlayScene : public platform::Scene {
   // Chip transfers.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
 
+  // Dealing and the hand cycle.
+  // A round ended and its delayed clean-up has not run yet; the next play runs it first.
+  bool roundCleanUpPending = false;
+
  protected:
   void onEnter() override;
   void onExit() override;

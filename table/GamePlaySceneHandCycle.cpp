@@ -232,6 +232,8 @@ void GamePlayScene::DoInterfacePlayerOnTurn(int seat) {
 
 void GamePlayScene::DoInterfaceMoveCard(int seat, std::vector<int> cards) {
   if (cards.empty()) return;
+  // The ended round is cleared before the next round's first play lands, never after it.
+  if (roundCleanUpPending) onGameNewTurnDelayCallback();
   WidgetKit::playEffect("Sounds/card_throw.wav");
   tableEffectDone = false;
   doUpdateTableCardsEffect(cards);
@@ -298,9 +300,11 @@ void GamePlayScene::onGameNewTurn() {
   if (tableEffectDone) {
     onGameNewTurnDelayCallback();
   } else {
+    roundCleanUpPending = true;
     runAction(platform::Sequence::create(
-        {platform::Delay::create(kRoundCleanUpDelaySeconds),
-         platform::CallBack::create([this] { onGameNewTurnDelayCallback(); })}));
+        {platform::Delay::create(kRoundCleanUpDelaySeconds), platform::CallBack::create([this] {
+           if (roundCleanUpPending) onGameNewTurnDelayCallback();
+         })}));
   }
 
   // The event fires before the next seat is chosen: the current seat closed the round and
@@ -311,6 +315,7 @@ void GamePlayScene::onGameNewTurn() {
 }
 
 void GamePlayScene::onGameNewTurnDelayCallback() {
+  roundCleanUpPending = false;
   doHumanOnNewTurnInterface();
   doCleanTable();
   for (const auto& panel : seatPanels) panel->ResetNewTurnInterface();

@@ -45,14 +45,19 @@ class TableSceneTest : public platform::testing::PlatformTest {
   void runScene(int tag = platform::Node::kNoTag) {
     scene = GamePlayScene::createScene();
     ASSERT_TRUE(scene);
-    scene->search.setIterationLimit(kSearchIterations);
-    scene->search.setClock([] {
+    limitSearch(*scene);
+    if (tag != platform::Node::kNoTag) scene->setTag(tag);
+    platform::Director::shared().runWithScene(scene);
+  }
+
+  // A few search iterations per computer move, on a clock that jumps ahead at every read.
+  static void limitSearch(GamePlayScene& table) {
+    table.search.setIterationLimit(kSearchIterations);
+    table.search.setClock([] {
       static std::atomic<std::int64_t> millis{0};
       return millis += 60000;
     });
-    scene->search.setSleep([](std::int64_t) {});
-    if (tag != platform::Node::kNoTag) scene->setTag(tag);
-    platform::Director::shared().runWithScene(scene);
+    table.search.setSleep([](std::int64_t) {});
   }
 
   // Steps whole frames until seconds have passed.
