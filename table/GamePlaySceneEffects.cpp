@@ -46,12 +46,6 @@ int weaponPrice(GamePlayScene::Weapon weapon) {
   return 0;
 }
 
-std::string formatted(const char* pattern, int value) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, value);
-  return name;
-}
-
 // The gun would show upside down for these attacker and target seats without a half turn.
 bool gunNeedsHalfTurn(int attacker, int target) {
   return (attacker == 2 && target == 1) || (attacker == 1 && target == 2) ||
@@ -195,7 +189,7 @@ void GamePlayScene::updateTableCardEffectCallback(std::vector<int> cards) {
     strong = true;
   }
 
-  WidgetKit::playEffect(formatted("Sounds/update_card_%d.wav", sound));
+  WidgetKit::playEffect(WidgetKit::numberedName("Sounds/update_card_%d.wav", sound));
   playCombinationVoice(cards, crowd, strong);
 
   const float share = static_cast<float>(count) / 13.0f;
@@ -234,14 +228,14 @@ void GamePlayScene::playCombinationVoice(const std::vector<int>& cards, int crow
   platform::RandomEngine& random = platform::RandomEngine::shared();
   const bool vietnamese = GameSettings::SelectedLanguage == 0;
   const auto voice = [&random] {
-    WidgetKit::playEffect(formatted("Sounds/human_voice_vi_%d.wav", random.uniformInt(0, 3)));
+    WidgetKit::playEffect(WidgetKit::numberedName("Sounds/human_voice_vi_%d.wav", random.uniformInt(0, 3)));
   };
   const CardHelper& rules = *CardHelper::sharedCardHelper();
   if (crowd >= 0) {
     if (!vietnamese) {
       if (GameSettings::EnableEffects)
         platform::AudioEngine::shared().playBackgroundMusic(
-            formatted("Sounds/crowd_ooh_%d.mp3", crowd), false);
+            WidgetKit::numberedName("Sounds/crowd_ooh_%d.mp3", crowd), false);
     } else {
       voice();
     }

@@ -56,12 +56,6 @@ constexpr double kBadgeFrameSeconds = 0.125;
 constexpr float kOverlayHoldSeconds = 0.25f;
 constexpr float kOverlayFadeSeconds = 0.25f;
 
-std::string printed(const char* format, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // The size of a reference picture; zero when it is missing (logged).
 Size frameSize(std::string_view frameName) {
   return WidgetKit::frameSprite(frameName)->contentSize();
@@ -175,7 +169,7 @@ void GamePlayScene::buildBackground() {
 // ---- Stage 1: the table picture.
 void GamePlayScene::buildTablePicture() {
   RefPtr<platform::Sprite> table =
-      WidgetKit::frameSprite(printed("table_%d.png", GameSettings::SelectedTableIndex));
+      WidgetKit::frameSprite(WidgetKit::numberedName("table_%d.png", GameSettings::SelectedTableIndex));
   table->setPosition(tableCentre);
   addChild(table, 0);
 }
@@ -188,7 +182,7 @@ void GamePlayScene::buildSeatsCardsAndButtons() {
   const Vec2 C = tableCentre;
 
   blade = platform::makeRef<BasicBlade>(
-      printed("blade_tile_%d.png", GameSettings::SelectedBladeIndex).c_str());
+      WidgetKit::numberedName("blade_tile_%d.png", GameSettings::SelectedBladeIndex).c_str());
   addChild(blade, kBladeZ);
   blade->touchBeganCallback = [this](const platform::Touch& touch) { onTouchCallback(touch); };
 
@@ -233,7 +227,7 @@ void GamePlayScene::buildSeatsCardsAndButtons() {
     char face[32];
     std::snprintf(face, sizeof face, "card_%d_%d.png", GameSettings::SelectedDeck, card);
     auto view = platform::makeRef<CutSprite>(
-        face, printed("card_back_%d.png", GameSettings::SelectedCardback));
+        face, WidgetKit::numberedName("card_back_%d.png", GameSettings::SelectedCardback));
     addChild(view, 1);
     view->setVisible(false);
     view->setCardState(FaceDown);

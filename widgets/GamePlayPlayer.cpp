@@ -30,14 +30,8 @@ constexpr float kReceiptSeconds = 5.0f;
 constexpr float kBadgeSeconds = 0.25f;
 constexpr float kResetFadeSeconds = 0.25f;
 
-std::string printed(const char* format, int value) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, value);
-  return name;
-}
-
 std::string avatarFile(int seat) {
-  return printed("players/avatar_%d.png", GameSettings::PlayerAvatars[seat]);
+  return WidgetKit::numberedName("players/avatar_%d.png", GameSettings::PlayerAvatars[seat]);
 }
 
 const char* passBadgeFrame() {
@@ -108,7 +102,7 @@ void GamePlayPlayer::build() {
   addChild(chipLabel, 1);
   pulseNodes.push_back(chipLabel);
 
-  const std::string cardBackFrame = printed("card_back_%d.png", GameSettings::SelectedCardback);
+  const std::string cardBackFrame = WidgetKit::numberedName("card_back_%d.png", GameSettings::SelectedCardback);
   for (int i = 0; i < kMaxCards; ++i) {
     RefPtr<Sprite> back = WidgetKit::frameSprite(cardBackFrame);
     cardScale = 0.75f * H / back->contentSize().height;

@@ -1,5 +1,6 @@
 #include "widgets/WidgetKit.h"
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/GameHelper.h"
@@ -31,6 +32,12 @@ platform::Vec2 noiseShakeOffset(double progress, double frequency, float amplitu
   const float strength = amplitude * static_cast<float>(damping);
   return strength *
          platform::Vec2(2 * GameHelper::noise(n, 0) - 1, 2 * GameHelper::noise(0, n) - 1);
+}
+
+std::string numberedName(const char* pattern, int value) {
+  char name[128];
+  std::snprintf(name, sizeof name, pattern, value);
+  return name;
 }
 
 RefPtr<platform::Sprite> pictureSprite(std::string_view file) {

@@ -29,6 +29,9 @@ void playButtonClick();
 // progress x frequency plus one draw of the shared random engine in [-1000, 1000).
 platform::Vec2 noiseShakeOffset(double progress, double frequency, float amplitude);
 
+// The name of a numbered picture or sound: the printf pattern with one %d filled in.
+std::string numberedName(const char* pattern, int value);
+
 // A sprite of a picture file, or of a sprite frame; an unknown picture (logged) gives an
 // empty sprite, so a missing asset leaves a gap instead of breaking the layout.
 platform::RefPtr<platform::Sprite> pictureSprite(std::string_view file);
