@@ -368,6 +368,37 @@ TEST_F(GameFlowLeaveThreaded, RepeatedBackKeysLeaveTheTableOnce) {
   EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
 }
 
+// The application sent to the background and brought back (settings saved, then loaded
+// again) in the middle of a hand and while its results are paid: the hand goes on at its
+// bet and the wallet still ends at the human's result exactly.
+TEST_F(GameFlowThreaded, APauseInTheMiddleOfAHandChangesNothing) {
+  GameSettings::SaveGame();
+  GameApplication app(
+      [] { return platform::RefPtr<platform::Scene>(LoadingFirstLayer::createScene()); });
+  ASSERT_TRUE(app.launch());
+  stepFrames(37 + 15 + 8, kFrame);
+  ASSERT_NE(runningMenu(), nullptr);
+  startTableFromMenu(runningMenu());
+  const BigInt bet = GameSettings::SelectedBetLimit;
+  const BigInt start = humanMoney();
+  playUntilHumanToMoveAfter(4);
+  app.applicationDidEnterBackground();
+  app.applicationWillEnterForeground();
+  EXPECT_EQ(GameSettings::SelectedBetLimit, bet);
+  EXPECT_EQ(humanMoney(), start);
+
+  const HandOutcome outcome = playHandToItsEnd();
+  ASSERT_FALSE(outcome.instantWin);
+  stepUntil([] { return false; }, 160);  // the result chips are paying
+  app.applicationDidEnterBackground();
+  app.applicationWillEnterForeground();
+  EXPECT_EQ(humanMoney(), start + outcome.result);
+  stepToNextDeal();
+  EXPECT_EQ(GameSettings::TotalHumanChip, start + outcome.result);
+  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  EXPECT_EQ(GameSettings::SelectedBetLimit, bet);
+}
+
 // Leaving while the hand's results are still being shown or paid: whatever of the human's
 // result has not reached the wallet is added by the menu, so the wallet ends at the result
 // exactly, wherever the settlement was when the table was left.
