@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,11 +264,12 @@ TEST_F(GameFlowThreaded, HandsStartedFromTheMenuMoveTheWalletByTheHumansResults)
 
 class GameFlowLeaveThreaded : public GameFlowThreaded {
  protected:
-  // A table started from the menu, left by the back key with the human to move; returns
-  // the menu it went back to, built.
-  MainMenuScene* leaveInTheMiddleOfAHand() {
+  // A table started from the menu, left by the back key with the human to move (and, when
+  // wallet is given, that much in the wallet); returns the menu it went back to, built.
+  MainMenuScene* leaveInTheMiddleOfAHand(std::optional<BigInt> wallet = std::nullopt) {
     startTableFromMenu(startImmediateMenu());
     playUntilHumanToMoveAfter(6);
+    if (wallet) GameSettings::TotalHumanChip = *wallet - GameSettings::MissingMoney;
     left = scene->gameState;
     betAtLeaving = GameSettings::SelectedBetLimit;
     moneyAtLeaving = humanMoney();
@@ -472,6 +474,28 @@ TEST_F(GameFlowThreaded, ABrokeHumanReturnsToAMenuThatRefillsTheWallet) {
     expectMenuShowsTheWallet(menu);
     scene->GameEnd();
   }
+}
+
+// Giving up more than the wallet holds on the menu the table went back to: the wallet goes
+// below 0 until the label has counted, then it is refilled once with the more-chips popup.
+TEST_F(GameFlowLeaveThreaded, GivingUpMoreThanTheWalletRefillsItOnce) {
+  MainMenuScene* menu = leaveInTheMiddleOfAHand(BigInt(1000));
+  ASSERT_NE(menu, nullptr);
+  const BigInt saved = BigInt(store().getString("game_key_give_up_money"));
+  ASSERT_LT(BigInt(1000) + saved, BigInt(0));
+  pressPlay();
+  ASSERT_TRUE(platform::testing::tapPicture(kGiveUp));
+  stepFrames(1, kFrame);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(1000) + saved);
+  // The count of 1 s, the second before the refill, and the refill's own counts.
+  stepFrames(60 * 5, kFrame);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(10000));
+  EXPECT_EQ(BigInt(store().getString("game_human_total_chip")), BigInt(10000));
+  EXPECT_TRUE(menu->moreChipPopup()->isVisible());
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+  expectMenuShowsTheWallet(menu);
+  stepFrames(60 * 3, kFrame);
+  EXPECT_EQ(GameSettings::TotalHumanChip, BigInt(10000)) << "refilled once";
 }
 
 // A round's clean-up waits up to a second for its last play to land. A first play of the
