@@ -22,6 +22,7 @@ class TableSceneTest : public platform::testing::PlatformTest {
  protected:
   static constexpr int kSearchIterations = 20;
   static constexpr std::uint32_t kDealSeed = 7;
+  static constexpr std::uint32_t kPlayoutSeed = 11;
   static constexpr double kFrame = 1.0 / 60.0;
 
   TableSceneTest() {
@@ -31,6 +32,9 @@ class TableSceneTest : public platform::testing::PlatformTest {
     platform::testing::loadAllSpriteSheets();
     GameState::setShuffleSource([](DeckOfCards& deck) { deck.shuffleDeckOfCards(kDealSeed); });
     GameState::setRevealPickSource([](int count) { return count - 1; });
+    // The search's playouts draw from one generator; seeded, every table test plays the
+    // same hands on every run.
+    GameState::g.seed(kPlayoutSeed);
   }
   ~TableSceneTest() override {
     if (scene) scene->GameEnd();
