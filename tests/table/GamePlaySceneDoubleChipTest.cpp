@@ -4,7 +4,6 @@
 
 #include "foundation/GameSettings.h"
 #include "platform/HostBridge.h"
-#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -13,26 +12,11 @@ namespace {
 // the video asked for, the reward, and the doubled hand that follows with its x2 badge.
 class TableDoubleChipThreaded : public TableSceneTest {
  protected:
-  TableDoubleChipThreaded() {
-    GameSettings::TotalHumanChip = 1000000;
-    GameSettings::MissingMoney = 0;
-    GameSettings::DoubleChipCount = -1;
-  }
+  TableDoubleChipThreaded() { startWithAWealthyHuman(); }
   ~TableDoubleChipThreaded() override {
     GameSettings::DoubleChipCount = -1;
     GameSettings::IsRewardedVideoAdLoaded = false;
     GameSettings::RewardedChip = 0;
-  }
-
-  // The human takes the first legal move at each turn until the hand is over.
-  void playTheHandOut() {
-    ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
-    for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
-      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
-      if (scene->isHumanTurn()) stepSeconds(0.1);
-      stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
-    }
-    ASSERT_TRUE(scene->gameState.isGameEnd());
   }
 };
 

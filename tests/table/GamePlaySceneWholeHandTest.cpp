@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
-#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -13,11 +12,7 @@ namespace {
 // is a pass), then settled and reset for the next deal.
 class GamePlaySceneWholeHandThreaded : public TableSceneTest {
  protected:
-  GamePlaySceneWholeHandThreaded() {
-    GameSettings::TotalHumanChip = 1000000;
-    GameSettings::MissingMoney = 0;
-    GameSettings::DoubleChipCount = -1;
-  }
+  GamePlaySceneWholeHandThreaded() { startWithAWealthyHuman(); }
 };
 
 TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResultOnce) {
@@ -34,15 +29,7 @@ TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResult
       bound(score);
     };
     const BigInt start = GameSettings::TotalHumanChip + GameSettings::MissingMoney;
-    ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
-
-    for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
-      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
-      // Right after a round end a lead is judged against the cards still shown: try later.
-      if (scene->isHumanTurn()) stepSeconds(0.1);
-      stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
-    }
-    ASSERT_TRUE(scene->gameState.isGameEnd());
+    ASSERT_NO_FATAL_FAILURE(playTheHandOut());
     const BigInt result =
         GameSettings::SelectedBetLimit * BigInt(scene->gameState.getPlayerEndGamePoint(0) +
                                                 scene->gameState.getPlayerDeathCardPoint(0)) +

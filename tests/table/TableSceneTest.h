@@ -17,6 +17,7 @@
 #include "table/GamePlayScene.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TableAssets.h"
+#include "tests/table/HumanFirstMove.h"
 
 class TableSceneTest : public platform::testing::PlatformTest {
  protected:
@@ -75,6 +76,26 @@ class TableSceneTest : public platform::testing::PlatformTest {
     for (int i = 0; i < 600 && scene->loadStage <= GamePlayScene::kLoadStageCount; ++i)
       stepFrames(1, kFrame);
     ASSERT_GT(scene->loadStage, GamePlayScene::kLoadStageCount);
+  }
+
+  // A wallet that covers every bet, with nothing unsettled and no double chip pending.
+  static void startWithAWealthyHuman() {
+    GameSettings::TotalHumanChip = 1000000;
+    GameSettings::MissingMoney = 0;
+    GameSettings::DoubleChipCount = -1;
+  }
+
+  // From the start of play, the human takes the first legal move at each of its turns
+  // until the hand is over.
+  void playTheHandOut() {
+    ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
+    for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
+      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
+      // Right after a round end a lead is judged against the cards still shown: try later.
+      if (scene->isHumanTurn()) stepSeconds(0.1);
+      stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
+    }
+    ASSERT_TRUE(scene->gameState.isGameEnd());
   }
 
   // Steps frames until done() holds; false after limit frames.
