@@ -26,7 +26,7 @@
 #include "platform/InputDispatcher.h"
 #include "platform/KeyListener.h"
 #include "platform/LabelTTF.h"
-#include "platform/UserDefault.h"
+#include "table/GamePlayScene.h"
 #include "widgets/ChipLabel.h"
 #include "widgets/DotsMoveLayer.h"
 #include "widgets/GamePlaySettingsLayer.h"
@@ -49,7 +49,6 @@ constexpr int kOverlayZ = 5000;
 constexpr int kDotCount = 10;
 constexpr float kChipFontSize = 40;
 constexpr int kFullBalanceWidthBelow = 100000;
-constexpr char kHaveSaveDataKey[] = "game_key_have_save_data";
 
 Size pictureSize(const std::string& file) { return WidgetKit::pictureSprite(file)->contentSize(); }
 
@@ -413,7 +412,7 @@ void MainMenuScene::playButtonCallback() {
   // Play acts at the end of its bounce; a panel opened by another button meanwhile keeps
   // the menu off, and one panel at a time stays open.
   if (!buttonMenu->isEnabled()) return;
-  if (platform::UserDefault::shared().getBool(kHaveSaveDataKey, false)) {
+  if (GamePlayScene::hasSavedHand()) {
     showUnfinishedScene();
     return;
   }

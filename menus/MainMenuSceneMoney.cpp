@@ -18,7 +18,6 @@ namespace {
 
 constexpr char kChipSound[] = "Sounds/chip_update.wav";
 constexpr char kLegacyBalanceKey[] = "total_chips_float";
-constexpr char kHaveSaveDataKey[] = "game_key_have_save_data";
 constexpr int kRefillChips = 10000;
 constexpr float kChestInterval = 1800;
 constexpr float kCountSeconds = 1.0f;
@@ -58,10 +57,9 @@ void MainMenuScene::onChestOpenEvent(platform::Ref*, BigInt reward) {
 
 void MainMenuScene::unfinishedHandGiveUpCallback() {
   WidgetKit::playEffect(kChipSound);
-  platform::UserDefault& store = platform::UserDefault::shared();
   // The give-up amount belongs to the saved hand: without one there is nothing to charge,
   // so a repeated give-up, or a stale amount left beside a cleared save, moves no chips.
-  if (store.getBool(kHaveSaveDataKey, false)) {
+  if (GamePlayScene::hasSavedHand()) {
     changeChips(UnfinishedScene::storedGiveUpMoney());
   }
   GamePlayScene::clearGameStateCallback();

@@ -261,6 +261,8 @@ class GamePlayScene : public platform::Scene {
   // is over (a finished hand is cleared, never saved).
   void saveGameStateCallback();
   static void clearGameStateCallback();
+  // Whether the store holds a completed unfinished hand.
+  static bool hasSavedHand();
   // Restores the saved hand, and the bet, modes and level it was played with, through the
   // checked restore. False when no hand is saved or the save is damaged or inconsistent:
   // the settings are left as they were, a new hand is set up and the save is cleared.

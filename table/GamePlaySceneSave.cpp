@@ -89,9 +89,13 @@ void GamePlayScene::clearGameStateCallback() {
   store.setString(kGiveUpKey, "0");
 }
 
+bool GamePlayScene::hasSavedHand() {
+  return platform::UserDefault::shared().getBool(kHaveSaveKey, false);
+}
+
 bool GamePlayScene::loadSaveGameData() {
   const platform::UserDefault& store = platform::UserDefault::shared();
-  if (!store.getBool(kHaveSaveKey, false)) return false;
+  if (!hasSavedHand()) return false;
 
   const std::string turns = store.getString(kTurnsKey);
   const std::string bombs = store.getString(kBombsKey);
