@@ -36,6 +36,8 @@ std::unique_ptr<DesktopHost> DesktopHost::open(const DesktopOptions& options, st
   // Touch-screen fingers arrive as fingers; the mouse events SDL would make of them would
   // be the same touch twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The software renderer draws into the window's own pixels, not through a GPU texture.
+  if (options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
