@@ -214,6 +214,8 @@ class GamePlayScene : public platform::Scene {
   platform::Vec2 resultChipPoint(int seat, platform::Size chip) const;
   // Ends every running result chip at once, which settles it by its early end.
   void endRunningResultChips();
+  // Seat's result chip is showing a result.
+  bool resultChipRunning(int seat) const;
   void onHandFinishedDelayCallback();
   void doShowGamePoint();
   void doShowPlayerRemainCardInterface();

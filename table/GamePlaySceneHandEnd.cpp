@@ -172,6 +172,11 @@ void GamePlayScene::endRunningResultChips() {
     if (chip) chip->EndIfRunning();
 }
 
+bool GamePlayScene::resultChipRunning(int seat) const {
+  if (seat < 0 || static_cast<std::size_t>(seat) >= resultChips.size()) return false;
+  return resultChips[seat] && resultChips[seat]->isShowRunning();
+}
+
 void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSeat) {
   if (seat < 0 || static_cast<std::size_t>(seat) >= resultChips.size()) return;
   SpinChip* chip = resultChips[seat].get();
@@ -191,6 +196,10 @@ void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSea
 
 void GamePlayScene::onBombScoreEvent(BombScore score) {
   if (score.points <= 0) return;
+  // The running chips are ended once, before the pair starts: ended between the two
+  // chips, they would take the bomber's new chip along, which its coins then pay again.
+  if (resultChipRunning(score.bomberSeat) || resultChipRunning(score.bombedSeat))
+    endRunningResultChips();
   doPlayerGetScoreInterface(score.bomberSeat, score.points, -1);
   doPlayerGetScoreInterface(score.bombedSeat, -score.points, score.bomberSeat);
   if (score.bomberSeat == 0)
