@@ -231,6 +231,7 @@ class GamePlayScene : public platform::Scene {
   void leaveBroke();
   void fightSoundDelayCallback();
   void resetNewHandDelayCallback();
+  // The show of the instant win settled by onLuckyWinEvent: the jackpot and the winner count.
   void luckywinDelayCallback(int seat);
 
   // ---- Chip transfers (GamePlaySceneChips.cpp)
@@ -436,6 +437,9 @@ class GamePlayScene : public platform::Scene {
 
   // Chip transfers.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
+
+  // Placements, bombs and the end of a hand.
+  BigInt instantWinTotal;  // the instant win settled at its event, still to be shown
 
   // Dealing and the hand cycle.
   // A round ended and its delayed clean-up has not run yet; the next play runs it first.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
@@ -484,8 +485,18 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
   if (GameSettings::DoubleChipCount >= 0) {
     // The doubled hand is still to be played.
     GameSettings::DoubleChipCount += 1;
-    GameSettings::SaveGame();
   }
+  // The win is settled now, in one save: the pot leaves the jackpot and enters the human's
+  // money, so that leaving the table or a kill before the show loses nothing;
+  // luckywinDelayCallback only shows it. A computer seat's chips live and end with the
+  // table and are counted with the show.
+  instantWinTotal = jackpot ? jackpot->getTotalChip() : BigInt(0);
+  if (seat == 0) {
+    GameSettings::MissingMoney += instantWinTotal;
+    GameSettings::FirstJackpotForHuman = true;
+  }
+  if (jackpot) jackpot->ChangeChip(-instantWinTotal);
+  GameSettings::SaveGame();
 
   std::sort(cards.begin(), cards.end());
   std::vector<int> laid;
@@ -504,8 +515,6 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
   } else {
     humanCards.clear();
     selectedCards.clear();
-    GameSettings::FirstJackpotForHuman = true;
-    GameSettings::SaveGame();
   }
   for (std::size_t i = 0; i < others; ++i)
     if (CutSprite* view = cardView(laid[i])) view->TintToDisable(0.25f);
@@ -543,11 +552,9 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
 
 void GamePlayScene::luckywinDelayCallback(int seat) {
   platform::AudioEngine::shared().playEffect("Sounds/jackpot_win.wav");
-  if (!jackpot) return;
-  const BigInt total = jackpot->getTotalChip();
-  // The pot leaves the jackpot and enters the human's money in the same save.
-  if (seat == 0) GameSettings::MissingMoney += total;
-  jackpot->UpdateChip(-total, kJackpotWinSeconds);
+  const BigInt total = std::exchange(instantWinTotal, BigInt(0));
+  if (jackpot) jackpot->CountChip(-total, kJackpotWinSeconds);
+  // The human's panel moves the win from MissingMoney into the wallet as it counts.
   if (GamePlayPlayer* panel = seatPanel(seat)) panel->UpdateChip(total, kJackpotWinSeconds);
   WidgetKit::playEffect("Sounds/chip_update.wav");
   GameSettings::SaveGame();

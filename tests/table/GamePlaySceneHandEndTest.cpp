@@ -168,6 +168,47 @@ TEST_F(GamePlaySceneHandEndThreaded, TheHumansInstantWinEmptiesTheJackpotIntoThe
   scene->tablePhase = 0;
 }
 
+// The instant win is settled when it fires, the jackpot leaving the pot and entering the
+// winner's money in one save; only the show waits a second. Leaving in that second keeps
+// the win: the store already holds it, and the main menu completes the wallet.
+TEST_F(GamePlaySceneHandEndThreaded, LeavingInTheInstantWinsFirstSecondKeepsTheWin) {
+  struct Case {
+    const char* name;
+    int seat;
+    double leaveAfter;
+  };
+  for (const Case& c : {Case{"the human at once", 0, 0.0}, Case{"the human after 0.9 s", 0, 0.9},
+                        Case{"a computer after 0.5 s", 2, 0.5}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel] = 50000;
+    GameSettings::FirstJackpotForHuman = false;
+    GameSettings::SaveGame();
+    const BigInt wallet = GameSettings::TotalHumanChip;
+    const BigInt won(c.seat == 0 ? 50000 : 0);
+    const std::vector<int> hand = scene->gameState.getPlayerCards(c.seat);
+    scene->onLuckyWinEvent(c.seat, {hand.begin(), hand.begin() + 6});
+    EXPECT_EQ(humanMoney(), wallet + won);
+    EXPECT_EQ(jackpotNow(), BigInt(0));
+
+    stepSeconds(c.leaveAfter);
+    scene->backButtonCallback();
+    stepSeconds(0.5);  // the fade to the main menu
+    scene = nullptr;
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(humanMoney(), wallet + won);
+    EXPECT_EQ(jackpotNow(), BigInt(0));
+    EXPECT_EQ(GameSettings::FirstJackpotForHuman, c.seat == 0);
+    EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+    stepSeconds(3.0);  // the main menu builds and adds what the table left unsettled
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + won);
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -221,3 +262,4 @@ TEST_F(GamePlaySceneHandEndThreaded, PenaltyCardsAreShownAndPaidEightSecondsAfte
 }
 
 }  // namespace
+
