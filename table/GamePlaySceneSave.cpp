@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/BetValues.h"
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameUtils.h"
@@ -43,11 +44,12 @@ struct TableSettings {
     GameSettings::FavoriteTableMode = tableMode;
     GameSettings::SelectedGameLevel = level;
   }
-  // Each setting indexes a table of its own (bets, jackpots by level), so a save outside
-  // them is damaged.
+  // Each setting indexes a table of its own (jackpots by level, bets by game mode), and a
+  // table is only ever played at a bet the slider offers, so a save outside them is damaged.
   bool isValid() const {
     const auto inRange = [](int value) { return value >= 0 && value <= 2; };
-    return bet > BigInt(0) && inRange(gameMode) && inRange(tableMode) && inRange(level);
+    return inRange(gameMode) && inRange(tableMode) && inRange(level) &&
+           BetValues::isOffered(gameMode, bet);
   }
 };
 

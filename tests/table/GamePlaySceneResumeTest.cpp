@@ -85,6 +85,7 @@ TEST_F(TableResumeThreaded, AComputerToMoveIsAskedForItsMoveAtOnce) {
 TEST_F(TableResumeThreaded, ATwoSeatHandResumesAtTwoSeats) {
   GameSettings::FavoriteGameMode = 2;
   GameSettings::FavoriteTableMode = 1;
+  GameSettings::SelectedBetLimit = 2000;  // a bet the slider offers in this mode
   const GameState saved = handUntil(4, 3, [](const GameState& s) {
     return s.getCurrentPlayerTurn() == 0 && s.turnHistories.size() > 1;
   });
