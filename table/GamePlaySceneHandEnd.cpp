@@ -146,6 +146,7 @@ void GamePlayScene::onPlayerDeathEvent(int seat) {
     if (CutSprite* view = cardView(card)) view->TintToFreeze(1.0f);
   clearGameState();
   announceHumanHandResult();
+  recordFollowsMoney();
 }
 
 // ---- Result chips and bombs.
@@ -210,6 +211,10 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
   if (jackpot)
     jackpot->UpdateChip(atBet(score.points) / BigInt(jackpotDivisor), kJackpotCountSeconds);
   GameSettings::SaveGame();
+  // The record saved after the move holds the round closed, so a resume never scores the
+  // bomb again.
+  saveGameState();
+  recordFollowsMoney();
 
   // The bombed seat answers the bomber.
   seatAttack(score.bombedSeat, score.bomberSeat);
@@ -221,6 +226,7 @@ void GamePlayScene::onHandFinished() {
   if (GameSettings::Total100Hand < kHandsHelped) GameSettings::Total100Hand += 1;
   announceHumanHandResult();
   clearGameState();
+  recordFollowsMoney();
   after(*this, kResultsDelay, [this] { onHandFinishedDelayCallback(); });
   MonetizeHelper* monetize = MonetizeHelper::sharedMonetizeHelper();
   monetize->ShowBannerAds();
@@ -497,6 +503,7 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
   }
   if (jackpot) jackpot->ChangeChip(-instantWinTotal);
   GameSettings::SaveGame();
+  recordFollowsMoney();
 
   std::sort(cards.begin(), cards.end());
   std::vector<int> laid;

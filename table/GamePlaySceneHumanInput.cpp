@@ -214,6 +214,7 @@ void GamePlayScene::refuseOpeningWithoutMandatoryCard() {
 
 void GamePlayScene::doHumamBeatCurrentTableCards() {
   if (!isHumanTurn()) return;
+  const MoneyStep step(*this);
   if (!cutCards.empty()) selectedCards = cutCards;
   endPendingCut();
   const std::vector<int> move = ascending(selectedCards);
@@ -252,6 +253,7 @@ void GamePlayScene::passButtonCallback() {
   }
   // A lead cannot be passed.
   if (!isHumanTurn() || gameState.IsNewTurnLoop()) return;
+  const MoneyStep step(*this);
   endPendingCut();
   doHumanPassTurnInterface();
   gameState.realGameMove({});

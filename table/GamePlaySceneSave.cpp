@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/BetValues.h"
@@ -55,15 +56,37 @@ struct TableSettings {
 
 }  // namespace
 
-void GamePlayScene::saveGameState() {
+void GamePlayScene::saveGameState() { queueRecordWrite(RecordWrite::Save); }
+
+void GamePlayScene::clearGameState() { queueRecordWrite(RecordWrite::Clear); }
+
+void GamePlayScene::queueRecordWrite(RecordWrite write) {
+  queuedRecordWrites.push_back(write);
   platform::RefPtr<GamePlayScene> self(this);
-  platform::MainThread::post([self] { self->saveGameStateCallback(); });
+  platform::MainThread::post([self] { self->writeQueuedRecord(); });
 }
 
-void GamePlayScene::clearGameState() { platform::MainThread::post(&clearGameStateCallback); }
+void GamePlayScene::writeQueuedRecord() {
+  for (const RecordWrite write : std::exchange(queuedRecordWrites, {})) {
+    if (write == RecordWrite::Save)
+      saveGameStateCallback();
+    else
+      clearGameStateCallback();
+  }
+}
+
+void GamePlayScene::recordFollowsMoney() { moneyAwaitsRecord = true; }
+
+GamePlayScene::MoneyStep::~MoneyStep() {
+  if (!table.moneyAwaitsRecord) return;
+  table.moneyAwaitsRecord = false;
+  table.writeQueuedRecord();
+}
 
 void GamePlayScene::saveGameStateCallback() {
-  if (gameState.isGameEnd()) return;
+  // Once the human's result is announced (a frozen seat), the cleared hand is not offered
+  // again: a resume would announce it a second time.
+  if (gameState.isGameEnd() || humanHandResultAnnounced) return;
   GameUtils& codec = *GameUtils::sharedGameUtils;
   std::vector<int> values = gameState.getGameStateValues();
   values.push_back(GameSettings::FavoriteGameMode);
@@ -130,14 +153,8 @@ bool GamePlayScene::loadSaveGameData() {
 }
 
 void GamePlayScene::startGameFromSaveData() {
+  const MoneyStep step(*this);
   if (GameSettings::DoubleChipCount == 0) ActiveDoubleChip();
-  tablePhase = 4;
-  if (sortButton) {
-    sortButton->setEnabled(true);
-    sortButton->setVisible(true);
-    sortButton->setScale(0);
-    sortButton->runAction(platform::Ease::backInOut(platform::ScaleTo::create(kButtonSeconds, 1)));
-  }
   for (const auto& view : cardViews) {
     view->setCardState(FaceUp);
     view->setVisible(false);
@@ -178,6 +195,17 @@ void GamePlayScene::startGameFromSaveData() {
   }
   if (buttonMenu) buttonMenu->setEnabled(true);
 
+  if (resumedHandWinsAtOnce()) {
+    tablePhase = 2;  // as after a live deal: the hand ends before play starts
+    return;
+  }
+  tablePhase = 4;
+  if (sortButton) {
+    sortButton->setEnabled(true);
+    sortButton->setVisible(true);
+    sortButton->setScale(0);
+    sortButton->runAction(platform::Ease::backInOut(platform::ScaleTo::create(kButtonSeconds, 1)));
+  }
   gameState.startSaveGameStateEvent();
   doHumanOnturnInterface();
   const int seat = gameState.getCurrentPlayerTurn();
@@ -187,4 +215,17 @@ void GamePlayScene::startGameFromSaveData() {
     moveReady = false;
     startMove(gameState);
   }
+}
+
+bool GamePlayScene::resumedHandWinsAtOnce() {
+  if (!gameState.turnHistories.empty()) return false;
+  // A hand saved at the end of its deal has not been checked yet. The deal's rule follows
+  // from its previous winner, which the restore has cleared; the hand still tells it: one
+  // dealt without a previous winner keeps its mandatory card until the opening move, and
+  // one dealt after a winner is started by that winner.
+  if (gameState.getMandatoryCard() == -1)
+    gameState.previousWinner = gameState.getCurrentPlayerTurn();
+  const int seat = gameState.checkLuckyWin();
+  gameState.previousWinner = -1;
+  return seat != -1;
 }

@@ -263,3 +263,98 @@ TEST_F(GamePlaySceneHandEndThreaded, PenaltyCardsAreShownAndPaidEightSecondsAfte
 
 }  // namespace
 
+namespace {
+
+// Placement scoring: the human goes out with four 3s on seat 1's 2 of hearts; seats 2 and 3
+// have passed on the 2 and nobody can answer the bomb, so the round closes on seat 1's pass
+// and scores the bomb. Every seat's 13 cards are accounted for by its hand and its plays,
+// as in a hand played from its deal.
+HandSetup humanGoesOutWithABombOnATwo() {
+  HandSetup setup;
+  setup.gameMode = 1;
+  setup.hands = {{{0, 1, 2, 3}, {5, 9, 13}, {6, 10, 14}, {7, 11, 15}}};
+  const std::vector<std::vector<int>> played = {{4, 8, 12, 16, 20, 24, 28, 32, 36},
+                                                {17, 21, 25, 29, 33, 37, 41, 45, 49},
+                                                {18, 22, 26, 30, 34, 38, 42, 46, 50, 40},
+                                                {19, 23, 27, 31, 35, 39, 43, 47, 44, 48}};
+  for (std::size_t i = 0; i < 10; ++i)
+    for (int seat = 0; seat < 4; ++seat)
+      if (i < played[seat].size()) setup.turns.push_back(Turn{{played[seat][i]}, seat});
+  setup.turns.insert(setup.turns.end(), {Turn{{51}, 1}, Turn{{}, 2}, Turn{{}, 3}});
+  setup.bombs = {Turn{{51}, 1}};
+  setup.table = {51};
+  setup.states = {PlayerState::Playing, PlayerState::Playing, PlayerState::Passed,
+                  PlayerState::Passed};
+  return setup;
+}
+
+// The bomb's round is closed by a computer seat after the human's last save; the table
+// saves again after that move, so Continue finds the round closed and pays the bomb once.
+TEST_F(GamePlaySceneHandEndThreaded, AResumeAfterAComputerClosedABombRoundPaysTheBombOnce) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  BigInt bombs;
+  const auto countBombs = [&bombs](GameState& state) {
+    auto bound = state.bombScoreEvent;
+    state.bombScoreEvent = [&bombs, bound](BombScore score) {
+      if (score.bomberSeat == 0) bombs += GameSettings::SelectedBetLimit * BigInt(score.points);
+      if (score.bombedSeat == 0) bombs -= GameSettings::SelectedBetLimit * BigInt(score.points);
+      bound(score);
+    };
+  };
+  countBombs(scene->gameState);
+  playHand(humanGoesOutWithABombOnATwo());
+  scene->selectedCards = {0, 1, 2, 3};
+  scene->playCardButonCallback();
+  ASSERT_TRUE(stepUntil([&] { return bombs != BigInt(0); }, 600));
+  ASSERT_FALSE(scene->gameState.isGameEnd());
+  EXPECT_EQ(humanMoney(), wallet + bombs);
+
+  // The process ends here; the next one continues the saved hand.
+  scene->GameEnd();
+  scene = nullptr;
+  GameSettings::LoadGame();
+  ASSERT_TRUE(store().getBool("game_key_have_save_data", false));
+  runScene(GamePlayScene::kResumeTag);
+  runSetUp();
+  countBombs(scene->gameState);
+  const BigInt paid = bombs;
+  ASSERT_TRUE(stepUntil([&] { return scene->gameState.isGameEnd(); }, 3000));
+  EXPECT_EQ(bombs, paid) << "the resumed hand scored the bomb again";
+  const BigInt result =
+      GameSettings::SelectedBetLimit * BigInt(scene->gameState.getPlayerEndGamePoint(0) +
+                                              scene->gameState.getPlayerDeathCardPoint(0));
+  EXPECT_EQ(humanMoney(), wallet + bombs + result);
+  scene->tablePhase = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Placement scoring: seat 1 goes out first while the human still holds 13 cards, which
+// freezes the human alone; seats 2 and 3 play on, and seat 3's four 4s beat seat 2's 2.
+TEST_F(GamePlaySceneHandEndThreaded, AFrozenHumansHandIsNotSavedAgainByALaterBomb) {
+  HandSetup setup;
+  setup.gameMode = 1;
+  setup.hands = {
+      {{1, 2, 3, 13, 14, 15, 20, 25, 29, 30, 35, 40, 45}, {8}, {9, 48}, {4, 5, 6, 7, 10}}};
+  setup.currentSeat = 1;
+  playHand(setup);
+  BigInt bombs;
+  scene->gameState.bombScoreEvent = [&bombs,
+                                     bound = scene->gameState.bombScoreEvent](BombScore score) {
+    bombs += BigInt(score.points);
+    bound(score);
+  };
+  for (const std::vector<int>& move : {std::vector<int>{8}, {48}, {4, 5, 6, 7}, {}}) {
+    scene->gameState.realGameMove(move);
+    stepFrames(1, kFrame);
+  }
+  ASSERT_EQ(scene->gameState.getAllPlayers()[0].playerState, PlayerState::Death);
+  ASSERT_GT(bombs, BigInt(0));
+  ASSERT_FALSE(scene->gameState.isGameEnd());
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+  scene->tablePhase = 0;
+}
+
+}  // namespace

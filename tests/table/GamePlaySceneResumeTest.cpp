@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -206,6 +207,75 @@ TEST_F(TableResumeThreaded, ADamagedSaveDealsANewHand) {
   EXPECT_NE(scene->tag(), GamePlayScene::kResumeTag);
   EXPECT_EQ(scene->tablePhase, 1);
   EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+}
+
+}  // namespace
+
+namespace {
+
+// A hand saved at the end of its deal, before its instant-win check, is checked when it is
+// resumed, with the rule of its deal: a first hand of a table (its mandatory card still
+// set) wins only by a bomb holding that card, a later hand (started by the last winner)
+// by the patterns.
+TEST_F(TableResumeThreaded, AHandSavedAtTheEndOfItsDealIsCheckedForAnInstantWin) {
+  const std::vector<int> sixPairs = {0, 1, 8, 9, 16, 17, 24, 25, 32, 33, 40, 41, 50};
+  const std::array<std::vector<int>, 4> sixPairsDeal = {
+      {sixPairs,
+       {6, 7, 11, 15, 18, 20, 29, 30, 31, 34, 35, 39, 42},
+       {3, 19, 22, 28, 36, 38, 43, 44, 45, 46, 48, 49, 51},
+       {2, 4, 5, 10, 12, 13, 14, 21, 23, 26, 27, 37, 47}}};
+  const std::array<std::vector<int>, 4> fourThreesDeal = {
+      {{0, 1, 2, 3, 8, 12, 16, 20, 24, 28, 32, 36, 44},
+       {9, 10, 13, 18, 19, 22, 31, 33, 34, 35, 37, 41, 42},
+       {5, 21, 25, 30, 38, 40, 43, 45, 46, 47, 49, 50, 51},
+       {4, 6, 7, 11, 14, 15, 17, 23, 26, 27, 29, 39, 48}}};
+  struct Case {
+    const char* name;
+    std::array<std::vector<int>, 4> hands;
+    bool firstHand;  // else seat 1 won the last hand and starts this one
+    int winner;      // -1: play starts
+  };
+  const std::array<std::vector<int>, 4> sixPairsAtSeat2 = {
+      {sixPairsDeal[2], sixPairsDeal[1], sixPairsDeal[0], sixPairsDeal[3]}};
+  for (const Case& c : {Case{"a first hand won by four 3s", fourThreesDeal, true, 0},
+                        Case{"a later hand won by six pairs", sixPairsDeal, false, 0},
+                        Case{"a later hand won by a computer", sixPairsAtSeat2, false, 2},
+                        Case{"a first hand with six pairs plays", sixPairsDeal, true, -1},
+                        Case{"a later hand with four 3s plays", fourThreesDeal, false, -1}}) {
+    SCOPED_TRACE(c.name);
+    startWithAWealthyHuman();
+    GameSettings::FirstJackpotForHuman = false;
+    GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel] = 50000;
+    gamefixtures::HandSetup setup;
+    setup.gameMode = 1;
+    setup.hands = c.hands;
+    // A first hand is started by the holder of the lowest card, 0, which it must play.
+    setup.currentSeat = 1;
+    if (c.firstHand) {
+      for (int seat = 0; seat < 4; ++seat)
+        if (c.hands[seat].front() == 0) setup.currentSeat = seat;
+      setup.mandatoryCard = 0;
+    }
+    saveAsATableWould(gamefixtures::makeHand(setup));
+    const BigInt wallet = GameSettings::TotalHumanChip;
+
+    resume();
+    stepFrames(2, kFrame);  // the posted record writes
+    if (c.winner == -1) {
+      EXPECT_EQ(scene->tablePhase, 4);
+      EXPECT_FALSE(scene->gameState.isGameEnd());
+      EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
+      EXPECT_EQ(GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel], BigInt(50000));
+    } else {
+      EXPECT_TRUE(scene->gameState.isGameEnd());
+      EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+      EXPECT_EQ(GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel], BigInt(0));
+      EXPECT_EQ(GameSettings::TotalHumanChip + GameSettings::MissingMoney,
+                wallet + BigInt(c.winner == 0 ? 50000 : 0));
+      EXPECT_EQ(GameSettings::FirstJackpotForHuman, c.winner == 0);
+    }
+    scene->GameEnd();
+  }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResult
     };
     BigInt jackpotWon;  // by the human's instant win
     auto boundLuckyWin = scene->gameState.luckyWinEvent;
-    scene->gameState.luckyWinEvent = [&jackpotWon, boundLuckyWin](int seat, std::vector<int> cards) {
+    scene->gameState.luckyWinEvent = [&jackpotWon, boundLuckyWin](int seat,
+                                                                  std::vector<int> cards) {
       if (seat == 0) jackpotWon = GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel];
       boundLuckyWin(seat, std::move(cards));
     };
