@@ -50,7 +50,8 @@ RefPtr<platform::Action> slideTo(Vec2 point) {
 }  // namespace
 
 bool GamePlayScene::isHumanTurn() const {
-  return tablePhase == 4 && !gameState.isGameEnd() && gameState.getCurrentPlayerTurn() == 0;
+  return tablePhase == 4 && !leaveRequested && !gameState.isGameEnd() &&
+         gameState.getCurrentPlayerTurn() == 0;
 }
 
 bool GamePlayScene::selectionPlayable() const {
