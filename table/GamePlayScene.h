@@ -162,7 +162,7 @@ class GamePlayScene : public platform::Scene {
   void doInterfaceHumanSelectCard(int card);
   void doInterfaceHumanUnselectCard(int card);
   void doInterfaceHumanCancelAllSelectCard();
-  // The play button is enabled exactly while the selection may be played on tableCards.
+  // The play button is enabled exactly while the selection may be played on the live table.
   void doUpdatePlayCardButton();
   void doUpdatePassButton();
   void doHintBombInterface();
@@ -185,7 +185,7 @@ class GamePlayScene : public platform::Scene {
   void playButtonOnLRChangeCallback();
   // Playing, the hand not over, the table not being left and the human to move.
   bool isHumanTurn() const;
-  // A valid combination that beats the cards shown on the table.
+  // A valid combination that beats the live table (empty when the human leads).
   bool selectionPlayable() const;
   void orderSelectionOnScreen();
   void replaceSelection(const std::vector<int>& cards);
