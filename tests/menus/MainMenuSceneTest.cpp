@@ -204,8 +204,8 @@ TEST_F(MainMenuSceneTest, SettingsOpenByThemselvesOnlyOnTheFirstStartUpMenu) {
   MainMenuScene* first = startImmediateMenu();
   EXPECT_TRUE(first->settingsPanel()->isVisible());
   EXPECT_FALSE(first->menu()->isEnabled());
-  // The settings button's click; the options panel also clicks as it sets itself up.
-  EXPECT_EQ(platform::AudioEngine::shared().calls().back().path, kClick);
+  // The settings button's click alone: nothing else clicks while the menu builds.
+  EXPECT_EQ(effectCount(kClick), 1u);
   first->settingsPanel()->closeButtonCallback();
   EXPECT_FALSE(first->settingsPanel()->isVisible());
   EXPECT_TRUE(first->menu()->isEnabled());
