@@ -4,21 +4,14 @@
 #include "menus/MainMenuScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
+#include "tests/table/TableHands.h"
 #include "tests/table/TablePlayFixture.h"
 
 namespace {
 
 using gamefixtures::HandSetup;
-
-// Card-count hands (code 3) where the human, to move, goes out with the play of a test:
-// seats 1 to 3 keep cards without 2s or bombs, so their losses are their cards left.
-HandSetup humanGoesOutWith(std::vector<int> humanHand) {
-  HandSetup setup;
-  setup.gameMode = 3;
-  setup.hands = {
-      std::move(humanHand), {5, 10, 15, 20, 25}, {6, 11, 16, 21, 26}, {7, 12, 17, 22, 27}};
-  return setup;
-}
+using tablehands::humanGoesOutWith;
+using tablehands::humanGoesOutWithABombOnATwo;
 
 class GamePlaySceneHandEndThreaded : public TablePlayFixture {
  protected:
@@ -264,29 +257,6 @@ TEST_F(GamePlaySceneHandEndThreaded, PenaltyCardsAreShownAndPaidEightSecondsAfte
 }  // namespace
 
 namespace {
-
-// Placement scoring: the human goes out with four 3s on seat 1's 2 of hearts; seats 2 and 3
-// have passed on the 2 and nobody can answer the bomb, so the round closes on seat 1's pass
-// and scores the bomb. Every seat's 13 cards are accounted for by its hand and its plays,
-// as in a hand played from its deal.
-HandSetup humanGoesOutWithABombOnATwo() {
-  HandSetup setup;
-  setup.gameMode = 1;
-  setup.hands = {{{0, 1, 2, 3}, {5, 9, 13}, {6, 10, 14}, {7, 11, 15}}};
-  const std::vector<std::vector<int>> played = {{4, 8, 12, 16, 20, 24, 28, 32, 36},
-                                                {17, 21, 25, 29, 33, 37, 41, 45, 49},
-                                                {18, 22, 26, 30, 34, 38, 42, 46, 50, 40},
-                                                {19, 23, 27, 31, 35, 39, 43, 47, 44, 48}};
-  for (std::size_t i = 0; i < 10; ++i)
-    for (int seat = 0; seat < 4; ++seat)
-      if (i < played[seat].size()) setup.turns.push_back(Turn{{played[seat][i]}, seat});
-  setup.turns.insert(setup.turns.end(), {Turn{{51}, 1}, Turn{{}, 2}, Turn{{}, 3}});
-  setup.bombs = {Turn{{51}, 1}};
-  setup.table = {51};
-  setup.states = {PlayerState::Playing, PlayerState::Playing, PlayerState::Passed,
-                  PlayerState::Passed};
-  return setup;
-}
 
 // The bomb's round is closed by a computer seat after the human's last save; the table
 // saves again after that move, so Continue finds the round closed and pays the bomb once.
