@@ -6,6 +6,7 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "foundation/SavedHandKeys.h"
 #include "menus/BladeScene.h"
 #include "menus/BonusChest.h"
 #include "menus/DeckScene.h"
@@ -26,7 +27,6 @@
 #include "platform/InputDispatcher.h"
 #include "platform/KeyListener.h"
 #include "platform/LabelTTF.h"
-#include "table/GamePlayScene.h"
 #include "widgets/ChipLabel.h"
 #include "widgets/DotsMoveLayer.h"
 #include "widgets/GamePlaySettingsLayer.h"
@@ -412,7 +412,7 @@ void MainMenuScene::playButtonCallback() {
   // Play acts at the end of its bounce; a panel opened by another button meanwhile keeps
   // the menu off, and one panel at a time stays open.
   if (!buttonMenu->isEnabled()) return;
-  if (GamePlayScene::hasSavedHand()) {
+  if (SavedHandKeys::hasSavedHand()) {
     showUnfinishedScene();
     return;
   }
