@@ -258,7 +258,8 @@ void MainMenuScene::addChipDisplay(bool immediate, const platform::Node& back) {
   if (GameSettings::TotalHumanChip < BigInt(kFullBalanceWidthBelow)) {
     label->setString("$100.000");
     labelWidth = label->contentSize().width;
-    label->setString("$" + GameSettings::TotalHumanChip.toChipFormat());
+    // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+    label->setString(std::string("$").append(GameSettings::TotalHumanChip.toChipFormat()));
   }
 
   platform::ClippingNode* background =

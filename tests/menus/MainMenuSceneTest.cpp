@@ -188,8 +188,9 @@ TEST_F(MainMenuSceneTest, ChipBackgroundNeverShrinksBelowTheWidthOfAHundredThous
     // Placed on the icon: back x + 1.5 back widths, on the row.
     EXPECT_EQ(background->position(), (Vec2{60 + 120, 708}));
     EXPECT_EQ(menu->chipDisplay()->position(), (Vec2{180 + 24, 708}));
+    // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
     EXPECT_EQ(menu->chipDisplay()->textLabel()->string(),
-              "$" + GameSettings::TotalHumanChip.toChipFormat());
+              std::string("$").append(GameSettings::TotalHumanChip.toChipFormat()));
     // The stencil shows the rightmost part of the picture, right of the node's origin.
     EXPECT_TRUE(background->clipAllows(background->convertToWorldSpace({1, 0})));
     EXPECT_FALSE(background->clipAllows(background->convertToWorldSpace({-1, 0})));
