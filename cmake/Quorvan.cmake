@@ -63,6 +63,28 @@ function(quorvan_tests folder)
     PROPERTIES ENVIRONMENT "QUORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# tests/app/*.cpp: one test program that runs the built programs (the app/ programs) with
+# arguments and checks what they print and their exit status.
+function(quorvan_program_tests)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/app/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(quorvan_app_tests ${sources})
+  target_link_libraries(quorvan_app_tests PRIVATE quorvan_testsupport GTest::gmock GTest::gtest_main)
+  file(GLOB programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+  foreach(source ${programs})
+    get_filename_component(name ${source} NAME_WE)
+    add_dependencies(quorvan_app_tests ${name})
+  endforeach()
+  target_compile_definitions(quorvan_app_tests PRIVATE
+    QUORVAN_PROGRAM_DIR="$<TARGET_FILE_DIR:quorvan>")
+  gtest_discover_tests(quorvan_app_tests
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QUORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
 # fuzz/<name>.cpp defines LLVMFuzzerTestOneInput. With QUORVAN_FUZZ under clang it
 # becomes a libFuzzer program; otherwise it links a driver that replays every file
 # of fuzz/corpus/<name>, which CTest runs.

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 
 class BladeScene;
+class BonusChest;
 class ChipLabel;
 class DeckScene;
 class MoreChipScene;
@@ -108,6 +109,7 @@ class MainMenuScene : public platform::Scene {
   RateScene* ratePopup() const { return rateScene; }
   ShareScene* sharePopup() const { return shareScene; }
   MoreChipScene* moreChipPopup() const { return moreChipScene; }
+  BonusChest* chest() const { return bonusChest; }
 
   std::string_view typeName() const override { return "MainMenuScene"; }
 
@@ -140,6 +142,7 @@ class MainMenuScene : public platform::Scene {
   // amount is cleared and the settings saved. False when nothing positive was pending.
   bool payPendingReward(BigInt& pending);
   void payShareReward();
+  // buttonMenu and the bonus chest's menu, on or off together.
   void setMenuEnabled(bool enabled);
 
   int loadStep = 0;
@@ -159,6 +162,8 @@ class MainMenuScene : public platform::Scene {
   MoreChipScene* moreChipScene = nullptr;
   ShareScene* shareScene = nullptr;
   UnfinishedScene* unfinishedScene = nullptr;
+  // Kept so that its menu follows buttonMenu.
+  BonusChest* bonusChest = nullptr;
   // Rewards wait until the screen that shows them is complete.
   bool buildFinished = false;
   platform::ClippingNode* chipBackgroundNode = nullptr;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "foundation/GameSettings.h"
 #include "foundation/GameScenes.h"
+#include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
@@ -118,7 +118,9 @@ void GamePlayScene::update(float dt) {
     dealTick(dt);
     return;
   }
-  if (tablePhase != 4 || gameState.isGameEnd() || gameState.getCurrentPlayerTurn() <= 0) return;
+  if (tablePhase != 4 || leaveRequested || gameState.isGameEnd() ||
+      gameState.getCurrentPlayerTurn() <= 0)
+    return;
 
   if (moveReady.load()) {
     applyComputerMove();
@@ -199,6 +201,8 @@ void GamePlayScene::onKeyReleased(platform::KeyCode key) {
     return;
   }
   sideMenuOpen = true;
+  // The slide and the fade that follow take half a second: the hand stops now.
+  holdPlayForLeaving();
   auto leave = platform::CallBack::create([this] { registationLeaveTableCallback(); });
   if (menuMoveButton) {
     menuMoveButton->runAction(platform::Sequence::create(
@@ -224,11 +228,17 @@ void GamePlayScene::requestLeaveToast() {
 
 void GamePlayScene::backButtonCallback() { moveBack(false); }
 
+void GamePlayScene::holdPlayForLeaving() {
+  leaveRequested = true;
+  GameEnd();
+}
+
 void GamePlayScene::moveBack(bool broke) {
   if (tableLeft) return;
   platform::RefPtr<platform::Scene> menu = platform::SceneRegistry::create(GameScenes::kMainMenu);
   if (!menu) return;  // the table stays; a later press tries again
   tableLeft = true;
+  holdPlayForLeaving();
   if (broke) menu->setTag(GameScenes::kBrokeTag);
   platform::Director::shared().replaceScene(menu, kLeaveFadeSeconds);
   MonetizeHelper::sharedMonetizeHelper()->HideBannerAds();

@@ -71,8 +71,11 @@ class GamePlayScene : public platform::Scene {
   void registationLeaveTableCallback();
   // The released key's handler; only the back key acts.
   void onKeyReleased(platform::KeyCode key);
-  // Stops the worker and joins it (after a search in progress has ended). Idempotent.
+  // Stops the worker and joins it: a search in progress ends at its next check, its move
+  // unpublished. Idempotent.
   void GameEnd();
+  // Freezes the hand for leaving: no move is played from here on and the worker stops.
+  void holdPlayForLeaving();
   std::string_view typeName() const override { return "GamePlayScene"; }
 
   // ---- Computer-player worker (GamePlaySceneWorker.cpp)
@@ -161,7 +164,7 @@ class GamePlayScene : public platform::Scene {
   void doInterfaceHumanSelectCard(int card);
   void doInterfaceHumanUnselectCard(int card);
   void doInterfaceHumanCancelAllSelectCard();
-  // The play button is enabled exactly while the selection may be played on tableCards.
+  // The play button is enabled exactly while the selection may be played on the live table.
   void doUpdatePlayCardButton();
   void doUpdatePassButton();
   void doHintBombInterface();
@@ -182,9 +185,9 @@ class GamePlayScene : public platform::Scene {
   void updatePlayPassButton();
   void playpassButtonOneHandControlCallback();
   void playButtonOnLRChangeCallback();
-  // Playing, the hand not over and the human to move.
+  // Playing, the hand not over, the table not being left and the human to move.
   bool isHumanTurn() const;
-  // A valid combination that beats the cards shown on the table.
+  // A valid combination that beats the live table (empty when the human leads).
   bool selectionPlayable() const;
   void orderSelectionOnScreen();
   void replaceSelection(const std::vector<int>& cards);
@@ -412,6 +415,9 @@ class GamePlayScene : public platform::Scene {
   // Creation, lifecycle and frame loop.
   std::shared_ptr<platform::KeyListener> keyListener;
   bool tableLeft = false;  // moveBack has replaced the scene; later calls do nothing
+  // Leaving was asked for (the back key, the leave toggle, the broke return): from then on
+  // no move is searched, published or applied, so the hand stays as the user left it.
+  bool leaveRequested = false;
 
   // Buttons, panels and language; effects and throwables (created by the staged set-up).
   platform::RefPtr<platform::Menu> sideMenu;  // back, settings, one-hand, how-to-play, arrow

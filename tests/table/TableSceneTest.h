@@ -92,9 +92,10 @@ class TableSceneTest : public platform::testing::PlatformTest {
   void playTheHandOut() {
     ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
     for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
-      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
-      // Right after a round end a lead is judged against the cards still shown: try later.
-      if (scene->isHumanTurn()) stepSeconds(0.1);
+      // A legal move is taken at once, also the lead right after the human won a round.
+      if (scene->isHumanTurn()) {
+        ASSERT_TRUE(playFirstLegalMove(*scene)) << "the move was refused";
+      }
       stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
     }
     ASSERT_TRUE(scene->gameState.isGameEnd());
