@@ -104,15 +104,7 @@ void GamePlayScene::update(float dt) {
     GameSettings::SaveGame();
   }
 
-  if (blade) {
-    // By index: a touch may end the round (a refused cut passes for the human), and the
-    // clean-up then clears tableCards inside this loop.
-    for (std::size_t i = 0; i < tableCards.size(); ++i) {
-      const int card = tableCards[i];
-      if (card >= 0 && static_cast<std::size_t>(card) < cardViews.size() && cardViews[card])
-        cardViews[card]->UpdateTouch(blade->touchState);
-    }
-  }
+  if (blade && !sidePanelShown()) handTouchToTableCards(blade->touchState);
 
   if (tablePhase == 1) {
     dealTick(dt);
@@ -145,6 +137,16 @@ void GamePlayScene::applyComputerMove() {
   const int next = gameState.getCurrentPlayerTurn();
   DoInterfacePlayerOnTurn(next);
   if (next != 0) startMove(gameState);
+}
+
+void GamePlayScene::handTouchToTableCards(const TouchState& touch) {
+  // By index: a touch may end the round (a refused cut passes for the human), and the
+  // clean-up then clears tableCards inside this loop.
+  for (std::size_t i = 0; i < tableCards.size(); ++i) {
+    const int card = tableCards[i];
+    if (card >= 0 && static_cast<std::size_t>(card) < cardViews.size() && cardViews[card])
+      cardViews[card]->UpdateTouch(touch);
+  }
 }
 
 void GamePlayScene::dealTick(float dt) {

@@ -285,6 +285,9 @@ class GamePlayScene : public platform::Scene {
   void onOneHandLayerCloseCallback();
   void onHowToPlayCloseCallback();
   void onFirstTimeCloseBtnCallback();
+  // The settings, one-hand, how-to-play or first-run panel is shown over the table; no
+  // stroke of the blade then reaches the table's cards.
+  bool sidePanelShown() const;
   // A tap on a seat panel opens the profile panel for that seat; the menus stay enabled.
   void playerTapEvent(int seat);
   void onPlayerAvatarChange(int seat, int avatar);
@@ -456,11 +459,14 @@ class GamePlayScene : public platform::Scene {
   void dealTick(float dt);
   // Applies a published computer move (the frame loop, tablePhase 4).
   void applyComputerMove();
+  // A copy of the touch to every card view of the latest play, so that they can be cut.
+  void handTouchToTableCards(const TouchState& touch);
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
 
   // Buttons, panels and language.
-  // Shows a side panel over disabled table menus, or hides it and enables both menus.
+  // Shows a side panel over disabled table menus, or hides it and enables both menus. The
+  // strokes of the fingers down end either way, so none carries across the change.
   void showSidePanel(platform::Node* panel, bool shown);
 
   // Effects and throwables.
