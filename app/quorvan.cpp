@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/UserDefault.h"
 #include "platform/View.h"
+#include "table/GameSceneRegistration.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::unique_ptr<GameApplication> application;
 void nativeEntry() {
   platform::Log::debug("quorvan: native entry");
   application.reset();
+  registerGameScenes();
   application = std::make_unique<GameApplication>(
       [] { return platform::RefPtr<platform::Scene>(LoadingFirstLayer::createScene()); });
 }

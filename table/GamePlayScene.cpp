@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "foundation/GameScenes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
-#include "menus/MainMenuScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -12,6 +12,7 @@
 #include "platform/Director.h"
 #include "platform/InputDispatcher.h"
 #include "platform/RandomEngine.h"
+#include "platform/SceneRegistry.h"
 #include "widgets/WidgetKit.h"
 
 namespace {
@@ -236,11 +237,11 @@ void GamePlayScene::holdPlayForLeaving() {
 
 void GamePlayScene::moveBack(bool broke) {
   if (tableLeft) return;
-  platform::RefPtr<MainMenuScene> menu = MainMenuScene::createScene();
+  platform::RefPtr<platform::Scene> menu = platform::SceneRegistry::create(GameScenes::kMainMenu);
   if (!menu) return;  // the table stays; a later press tries again
   tableLeft = true;
   holdPlayForLeaving();
-  if (broke) menu->setTag(MainMenuScene::kBrokeTag);
+  if (broke) menu->setTag(GameScenes::kBrokeTag);
   platform::Director::shared().replaceScene(menu, kLeaveFadeSeconds);
   MonetizeHelper::sharedMonetizeHelper()->HideBannerAds();
   if (GameSettings::DoubleChipCount > 0) {

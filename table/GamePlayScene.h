@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/BigInt.h"
+#include "foundation/GameScenes.h"
 #include "foundation/PositonAndAngle.h"
 #include "game/BombScore.h"
 #include "game/GameState.h"
@@ -53,7 +54,7 @@ class PlayerScene;
 class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
-  static constexpr int kResumeTag = 1004;
+  static constexpr int kResumeTag = GameScenes::kResumeTag;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -63,7 +64,8 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
+  // Leaves the table for a new main menu from the scene registry (tagged
+  // GameScenes::kBrokeTag when broke); the table stays when none can be made.
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -287,6 +288,12 @@ class TableStrokeThreaded : public TablePlayFixture {
     stepFrames(1, kFrame);
   }
 
+  bool humanPassed() const {
+    const std::vector<Turn>& turns = scene->gameState.turnHistories;
+    return std::any_of(turns.begin(), turns.end(),
+                       [](const Turn& turn) { return turn.seatIndex == 0 && turn.cards.empty(); });
+  }
+
   // Nothing happened to the hand: the card is whole, no cut waits, nothing was refused,
   // and the human still holds the hand and the selection and is to move.
   void expectNothingHappened() {
@@ -295,19 +302,20 @@ class TableStrokeThreaded : public TablePlayFixture {
     EXPECT_FALSE(scene->cutPending);
     EXPECT_EQ(sounds("Sounds/metalhit.wav"), metalHits);
     EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+    EXPECT_FALSE(humanPassed());
     EXPECT_EQ(scene->gameState.getPlayerCards(0), hand.hand);
     EXPECT_EQ(scene->selectedCards, hand.selection);
   }
   // With the panel closed the same stroke reaches the card: it cuts or is refused.
   void expectAStrokeNowReachesTheCard() {
-    scene->GameEnd();  // a pass then leaves the turn with seat 1
+    scene->GameEnd();  // the next seat's search is not wanted here
     stroke(acrossTheCard());
     EXPECT_FALSE(scene->profilePanel->isVisible());
     if (hand.beats) {
       EXPECT_TRUE(scene->cutPending);
     } else {
       EXPECT_EQ(sounds("Sounds/metalhit.wav"), metalHits + 1);
-      EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 1);
+      EXPECT_TRUE(humanPassed());
     }
   }
 
