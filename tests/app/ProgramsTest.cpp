@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -459,7 +458,6 @@ TEST_F(ProgramsTest, TheRecordHoldsEveryHandAsPrinted) {
   const std::string recorded((std::istreambuf_iterator<char>(in)), {});
   const std::vector<std::string> records = linesOf(recorded);
   ASSERT_EQ(records.size(), 3u);
-  const std::regex move(R"re(\{"seat":(\d),"policy":"(search|first)","cards":\[([^\]]*)\])re");
   for (int hand = 1; hand <= 3; ++hand) {
     const std::string& record = records[hand - 1];
     const std::vector<std::string> block = handBlock(result.output, hand);
@@ -479,12 +477,17 @@ TEST_F(ProgramsTest, TheRecordHoldsEveryHandAsPrinted) {
     const std::size_t movesEnd = record.find("],\"events\":[");
     ASSERT_NE(movesEnd, std::string::npos);
     const std::string moves = record.substr(movesStart, movesEnd - movesStart);
+    // {"seat":2,"policy":"search","cards":["7s","7d"],...} as "2 7s 7d".
     std::vector<std::string> fromRecord;
-    for (auto it = std::sregex_iterator(moves.begin(), moves.end(), move);
-         it != std::sregex_iterator(); ++it) {
-      std::string cards = std::regex_replace((*it)[3].str(), std::regex(R"(",")"), " ");
-      cards = std::regex_replace(cards, std::regex("\""), "");
-      fromRecord.push_back((*it)[1].str() + " " + (cards.empty() ? "pass" : cards));
+    for (std::size_t at = moves.find("{\"seat\":"); at != std::string::npos;
+         at = moves.find("{\"seat\":", at + 1)) {
+      const std::size_t cardsStart = moves.find("\"cards\":[", at) + 9;
+      std::string cards;
+      for (const char c : moves.substr(cardsStart, moves.find(']', cardsStart) - cardsStart)) {
+        if (c == ',') cards += ' ';
+        if (c != '"' && c != ',') cards += c;
+      }
+      fromRecord.push_back(moves.substr(at + 8, 1) + " " + (cards.empty() ? "pass" : cards));
     }
     EXPECT_EQ(fromRecord, printed) << "hand " << hand;
     // "  winner: seat 2; points: seat 0 -11 seat 1 -4 seat 2 +20 seat 3 -5"
