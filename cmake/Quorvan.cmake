@@ -19,19 +19,6 @@ function(quorvan_library folder)
   set(QUORVAN_LIBRARIES ${QUORVAN_LIBRARIES} PARENT_SCOPE)
 endfunction()
 
-# Two static libraries that call each other; a library without sources yet is
-# an interface library and takes part only once it has some.
-function(quorvan_link_mutually first second)
-  get_target_property(first_type ${first} TYPE)
-  get_target_property(second_type ${second} TYPE)
-  if(first_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${first} PUBLIC ${second})
-  endif()
-  if(second_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${second} PUBLIC ${first})
-  endif()
-endfunction()
-
 # app/<name>.cpp becomes the program <name>.
 function(quorvan_apps)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)

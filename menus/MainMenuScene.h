@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/BigInt.h"
+#include "foundation/GameScenes.h"
 #include "platform/Menu.h"
 #include "platform/MenuItemSprite.h"
 #include "platform/Scene.h"
@@ -37,7 +38,7 @@ class MainMenuScene : public platform::Scene {
   static constexpr int kImmediateBuildTag = 1002;
   // A menu reached from the table after the player went broke (built in stages like an
   // untagged one).
-  static constexpr int kBrokeTag = 1001;
+  static constexpr int kBrokeTag = GameScenes::kBrokeTag;
   static constexpr int kStageCount = 9;
 
   // A new menu, initialised; null when it cannot be made. The caller tags it and replaces

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/GameScenes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/SavedHandKeys.h"
 #include "menus/LanguageButton.h"
@@ -15,7 +16,6 @@
 #include "platform/LayerColor.h"
 #include "platform/Menu.h"
 #include "platform/UserDefault.h"
-#include "table/GamePlayScene.h"
 #include "widgets/WidgetKit.h"
 
 using platform::MenuItem;
@@ -122,7 +122,7 @@ void UnfinishedScene::runoutCallback() { setVisible(false); }
 void UnfinishedScene::continueBtnCallback() {
   if (isClosing_) return;
   WidgetKit::playButtonClick();
-  TableStart::replaceMenuByTable(GamePlayScene::kResumeTag);
+  TableStart::replaceMenuByTable(GameScenes::kResumeTag);
 }
 
 void UnfinishedScene::giveupBtnCallback() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/BigInt.h"
+#include "foundation/GameScenes.h"
 #include "foundation/PositonAndAngle.h"
 #include "game/BombScore.h"
 #include "game/GameState.h"
@@ -53,7 +54,7 @@ class PlayerScene;
 class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
-  static constexpr int kResumeTag = 1004;
+  static constexpr int kResumeTag = GameScenes::kResumeTag;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -63,7 +64,8 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
+  // Leaves the table for a new main menu from the scene registry (tagged
+  // GameScenes::kBrokeTag when broke); the table stays when none can be made.
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();
@@ -311,6 +313,9 @@ class GamePlayScene : public platform::Scene {
   void onOneHandLayerCloseCallback();
   void onHowToPlayCloseCallback();
   void onFirstTimeCloseBtnCallback();
+  // The settings, one-hand, how-to-play or first-run panel is shown over the table; no
+  // stroke of the blade then reaches the table's cards.
+  bool sidePanelShown() const;
   // A tap on a seat panel opens the profile panel for that seat; the menus stay enabled.
   void playerTapEvent(int seat);
   void onPlayerAvatarChange(int seat, int avatar);
@@ -489,11 +494,14 @@ class GamePlayScene : public platform::Scene {
   void dealTick(float dt);
   // Applies a published computer move (the frame loop, tablePhase 4).
   void applyComputerMove();
+  // A copy of the touch to every card view of the latest play, so that they can be cut.
+  void handTouchToTableCards(const TouchState& touch);
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
 
   // Buttons, panels and language.
-  // Shows a side panel over disabled table menus, or hides it and enables both menus.
+  // Shows a side panel over disabled table menus, or hides it and enables both menus. The
+  // strokes of the fingers down end either way, so none carries across the change.
   void showSidePanel(platform::Node* panel, bool shown);
 
   // Effects and throwables.
