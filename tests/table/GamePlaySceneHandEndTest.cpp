@@ -285,8 +285,8 @@ TEST_F(GamePlaySceneHandEndThreaded, AResumeAfterAComputerClosedABombRoundPaysTh
   GameSettings::LoadGame();
   ASSERT_TRUE(store().getBool("game_key_have_save_data", false));
   runScene(GamePlayScene::kResumeTag);
+  countBombs(scene->gameState);  // before the resumed table asks for a move
   runSetUp();
-  countBombs(scene->gameState);
   const BigInt paid = bombs;
   ASSERT_TRUE(stepUntil([&] { return scene->gameState.isGameEnd(); }, 3000));
   EXPECT_EQ(bombs, paid) << "the resumed hand scored the bomb again";
