@@ -165,22 +165,11 @@ void recomputeBonusClock() {
       sinceOpened > kBonusInterval ? 0.0f : static_cast<float>(kBonusInterval - sinceOpened);
 }
 
-// A stored text as a log line may show it: bytes outside printable ASCII escaped, and no
-// more than a line's worth.
-std::string printable(std::string_view text) {
+// A stored text as a log line shows it: escaped, and no more than a line's worth.
+std::string shownText(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
-      out += static_cast<char>(c);
-    } else {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-    }
-  }
-  if (text.size() > kShown) out += "...";
-  return out;
+  return "\"" + platform::Log::printable(text.substr(0, kShown)) +
+         (text.size() > kShown ? "...\"" : "\"");
 }
 
 // An amount is the decimal text that BigInt::toString writes; anything else would read as
@@ -192,8 +181,8 @@ BigInt readAmount(const platform::UserDefault& store, const char* key, const cha
   if (text) {
     if (std::optional<BigInt> amount = BigInt::fromDecimal(*text)) return *amount;
   }
-  const std::string shown = text ? " \"" + printable(*text) + "\"" : " (not a text)";
-  platform::Log::warning(std::string("settings: the stored ") + key + shown +
+  platform::Log::warning(std::string("settings: the stored ") + key + " " +
+                         (text ? shownText(*text) : "(not a text)") +
                          " is not a decimal amount; it takes its default " + fallback);
   return BigInt(std::string_view(fallback));
 }

@@ -208,7 +208,8 @@ class UserDefault::Writer {
       const bool written = file_->write(text, error);
       // One line per run of failures, not one per tick.
       if (!written && !failedBefore) {
-        Log::error("user-default store: cannot write " + file_->path().string() + ": " + error);
+        Log::error("user-default store: cannot write " + Log::printable(file_->path().string()) +
+                   ": " + error);
       }
 
       lock.lock();

@@ -119,9 +119,11 @@ FileText readFile(const std::filesystem::path& path) {
   return file;
 }
 
+std::string shown(const std::filesystem::path& path) { return Log::printable(path.string()); }
+
 std::string joined(const std::vector<std::filesystem::path>& paths) {
   std::string text;
-  for (const auto& path : paths) text += (text.empty() ? "" : ", ") + path.string();
+  for (const auto& path : paths) text += (text.empty() ? "" : ", ") + shown(path);
   return text.empty() ? "nowhere (they could not be moved)" : text;
 }
 
@@ -155,7 +157,7 @@ UserDefaultFile::Lock UserDefaultFile::tryLock() {
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(lockFd_, 0) != 0 || ::pwrite(lockFd_, pid.data(), pid.size(), 0) < 0) {
     Log::warning("user-default store: cannot record this process in the lock file of " +
-                 file_.string());
+                 shown(file_));
   }
   // No one else writes while the lock is held: every temporary file left is stale.
   removeStaleTemporaries();
@@ -226,7 +228,7 @@ UserDefaultFile::Loaded UserDefaultFile::load() {
   if (tryLock() == Lock::HeldElsewhere) {
     // Another store of this process is one being replaced: it lets go before this one writes.
     if (holderPid() != ::getpid()) {
-      Log::warning("user-default store: " + file_.string() + " is in use by " + holder() +
+      Log::warning("user-default store: " + shown(file_) + " is in use by " + holder() +
                    "; this process reads it but saves nothing");
     }
   }
@@ -250,13 +252,13 @@ UserDefaultFile::Loaded UserDefaultFile::load() {
       if (primary.state == FileText::State::Missing) {
         // Where the file system has no hard links, a write moves the store to the backup
         // just before the new file takes its place; a kill in between leaves this.
-        Log::info("user-default store: " + file_.string() + " is missing; read its backup");
+        Log::info("user-default store: " + shown(file_) + " is missing; read its backup");
         return loaded;
       }
       UserDefault::Recovery recovery{UserDefault::Recovery::Source::Backup, loaded.entries.size(),
                                      {}};
       if (auto aside = moveAside(file_); !aside.empty()) recovery.movedAside.push_back(aside);
-      Log::error("user-default store: " + file_.string() +
+      Log::error("user-default store: " + shown(file_) +
                  " is damaged or unreadable; restored its backup; the damaged file is kept in " +
                  joined(recovery.movedAside));
       loaded.recovery = std::move(recovery);
@@ -278,7 +280,7 @@ UserDefaultFile::Loaded UserDefaultFile::load() {
     const auto aside = moveAside(file == &primary ? file_ : backup_);
     if (!aside.empty()) recovery.movedAside.push_back(aside);
   }
-  Log::error("user-default store: " + file_.string() +
+  Log::error("user-default store: " + shown(file_) +
              " and its backup are damaged or unreadable; kept the " +
              std::to_string(recovery.entriesKept) +
              " entries that still decode, the others take their defaults; the damaged files "
