@@ -114,6 +114,7 @@ class CommandLine {
       const std::string_view name = argument.substr(0, equals);
       const Option* option = find(name);
       if (option == nullptr) return refuse(shown(name), "unknown option (see --help)");
+      given_.emplace_back(name);
       if (option->set) {
         if (equals != std::string_view::npos) return refuse(shown(argument), "takes no value");
         option->set();
@@ -134,11 +135,19 @@ class CommandLine {
     return Outcome::Run;
   }
 
+  // Whether the last parse met the option.
+  bool given(std::string_view name) const {
+    for (const std::string& option : given_) {
+      if (option == name) return true;
+    }
+    return false;
+  }
+
   // The exit status of an outcome that does not run: 0 after the usage, 2 after a refusal.
   static int exitStatus(Outcome outcome) { return outcome == Outcome::Help ? 0 : 2; }
 
   // One line "program: what" on the standard error stream.
-  void fail(std::string_view what) const {
+  void report(std::string_view what) const {
     std::fprintf(stderr, "%s: %.*s\n", program_.c_str(), static_cast<int>(what.size()),
                  what.data());
   }
@@ -148,7 +157,7 @@ class CommandLine {
   bool flushOutput() const {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     const int error = errno;
-    fail(std::string("cannot write the output: ") + std::strerror(error));
+    report(std::string("cannot write the output: ") + std::strerror(error));
     return false;
   }
 
@@ -186,7 +195,7 @@ class CommandLine {
 
   // argument as shown(): escaped.
   Outcome refuse(const std::string& argument, std::string_view why) const {
-    fail(argument + ": " + std::string(why));
+    report(argument + ": " + std::string(why));
     return Outcome::Refused;
   }
 
@@ -230,6 +239,7 @@ class CommandLine {
   std::string summary_;
   std::vector<Option> options_;
   Option positional_;
+  std::vector<std::string> given_;
 };
 
 }  // namespace app

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
   nativeEntry();
   if (!application->launch()) {
-    line.fail("start-up failed");
+    line.report("start-up failed");
     return 1;
   }
   const double dt = director.animationInterval();
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   // What the game set is on disk before the exit status says so.
   platform::UserDefault& store = platform::UserDefault::shared();
   if (!store.flush()) {
-    line.fail("cannot write the user-default store " +
+    line.report("cannot write the user-default store " +
               platform::Log::printable(store.file().string()));
     return 1;
   }
