@@ -18,75 +18,26 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DealSeed.h"
+#include "app/HandRecord.h"
 #include "game/GameState.h"
 #include "game/MonteCarloTreeSearch.h"
 #include "rules/CardHelper.h"
 
 namespace {
 
-enum class Policy { Search, FirstLegal };
-constexpr int kPolicyCount = 2;
-
-const char* policyName(Policy policy) { return policy == Policy::Search ? "search" : "first"; }
-
-std::optional<Policy> parsePolicy(std::string_view text) {
-  if (text == "search") return Policy::Search;
-  if (text == "first") return Policy::FirstLegal;
-  return std::nullopt;
-}
-
-bool isTwoSeat(int gameMode) { return gameMode % 2 == 0; }
-bool isSeated(int gameMode, int seat) { return !isTwoSeat(gameMode) || seat % 2 == 0; }
-
-std::vector<int> seatedSeats(int gameMode) {
-  return isTwoSeat(gameMode) ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2, 3};
-}
-
-// Everything that restores one hand, packed into the one number printed with it: bits 0-24
-// the hand's index in its run, 25-27 the previous hand's winner + 1 (0: none), 28-30 the
-// game code, 31 set for the 40-card deck, 32-63 the run's seed. Hand i of a run is shuffled
-// with runSeed + i from the order the run's earlier hands left the deck in, so the seed
-// restores that order by shuffling a fresh deck with runSeed + 0, ..., runSeed + i.
-struct DealSeed {
-  static constexpr std::uint32_t kMaxHands = 1u << 25;
-
-  std::uint32_t runSeed = 0;
-  std::uint32_t handIndex = 0;  // below kMaxHands
-  int previousWinner = -1;      // who starts the hand; -1: the holder of the lowest card
-  int gameMode = 3;
-  int deckCards = 52;
-
-  std::uint64_t value() const {
-    return std::uint64_t{runSeed} << 32 | std::uint64_t{deckCards == 40} << 31 |
-           std::uint64_t(gameMode) << 28 | std::uint64_t(previousWinner + 1) << 25 | handIndex;
-  }
-
-  // Refuses a number no run prints: a game code outside 1..6, a winner that is not a
-  // seat of the code, the 40-card deck at four seats.
-  static std::optional<DealSeed> from(std::uint64_t value) {
-    DealSeed seed;
-    seed.runSeed = static_cast<std::uint32_t>(value >> 32);
-    seed.deckCards = (value >> 31 & 1) != 0 ? 40 : 52;
-    seed.gameMode = static_cast<int>(value >> 28 & 7);
-    seed.previousWinner = static_cast<int>(value >> 25 & 7) - 1;
-    seed.handIndex = static_cast<std::uint32_t>(value & (kMaxHands - 1));
-    if (seed.gameMode < 1 || seed.gameMode > 6 || seed.previousWinner > 3) return std::nullopt;
-    if (seed.previousWinner >= 0 && !isSeated(seed.gameMode, seed.previousWinner)) {
-      return std::nullopt;
-    }
-    if (seed.deckCards == 40 && !isTwoSeat(seed.gameMode)) return std::nullopt;
-    return seed;
-  }
-
-  std::uint32_t shuffleSeed() const { return runSeed + handIndex; }
-
-  // The playout generator of the hand's searches, so that a replayed hand plays the same.
-  void seedPlayouts() const {
-    std::seed_seq sequence{static_cast<std::uint32_t>(value()),
-                           static_cast<std::uint32_t>(value() >> 32)};
-    GameState::g.seed(sequence);
-  }
-};
+using app::cardsText;
+using app::DealSeed;
+using app::EventEntry;
+using app::HandRecord;
+using app::isSeated;
+using app::isTwoSeat;
+using app::kPolicyCount;
+using app::MoveEntry;
+using app::parsePolicy;
+using app::Policy;
+using app::policyName;
+using app::seatedSeats;
 
 struct Options {
   int gameMode = 3;
@@ -102,71 +53,6 @@ struct Options {
   int strengthDeals = 0;  // above 0: strength mode over that many deals
   std::optional<DealSeed> deal;
   std::string recordFile;
-};
-
-std::string cardText(int card) {
-  static constexpr std::string_view kRanks = "3456789TJQKA2";
-  static constexpr std::string_view kSuits = "scdh";
-  return {kRanks[card / 4], kSuits[card % 4]};
-}
-
-std::string cardsText(const std::vector<int>& cards) {
-  if (cards.empty()) return "pass";
-  std::string text;
-  for (const int card : cards) {
-    if (!text.empty()) text += ' ';
-    text += cardText(card);
-  }
-  return text;
-}
-
-// One move of a hand as it was played.
-struct MoveEntry {
-  int seat = -1;
-  Policy policy = Policy::FirstLegal;
-  std::vector<int> cards;
-  bool searched = false;  // search policy: a tree was searched (false: settled by rule)
-  int iterations = 0;
-  bool corrected = false;  // the driver replaced a move that broke the rules
-  bool refused = false;    // the worker's check replaced the driver's move
-};
-
-// One event of a hand, after `after` moves.
-struct EventEntry {
-  std::size_t after = 0;
-  std::string type;  // "round over", "bomb", "out first", ..., "hand over", "instant win"
-  int seat = -1;
-  int bombedSeat = -1;     // bombs only
-  int points = 0;          // bombs only
-  std::vector<int> cards;  // instant wins only
-};
-
-std::string eventText(const EventEntry& event) {
-  if (event.type == "bomb") {
-    return "bomb by seat " + std::to_string(event.seat) + " on seat " +
-           std::to_string(event.bombedSeat) + ", " + std::to_string(event.points) + " points";
-  }
-  if (event.type == "instant win") {
-    return "instant win of seat " + std::to_string(event.seat) + " with " + cardsText(event.cards);
-  }
-  if (event.seat >= 0) return "seat " + std::to_string(event.seat) + " " + event.type;
-  return event.type;
-}
-
-// Everything about one played hand, for the summary and the record.
-struct HandRecord {
-  DealSeed seed;
-  int number = 0;     // the hand's (or the deal's) number, from 1
-  int rotation = -1;  // strength mode: the rotation of the policies; -1 otherwise
-  std::array<Policy, 4> policies{};
-  std::array<std::vector<int>, 4> dealt;
-  int starts = -1;
-  int mandatoryCard = -1;
-  std::vector<MoveEntry> moves;
-  std::vector<EventEntry> events;
-  int winner = -1;  // the seat out first, or the seat of an instant win
-  bool instantWin = false;
-  std::array<int, 4> points{};
 };
 
 // Figures of the moves and hands played.
@@ -323,92 +209,6 @@ void printHandResult(int gameMode, const HandRecord& hand) {
     if (isSeated(gameMode, seat)) std::printf(" seat %d %+d", seat, hand.points[seat]);
   }
   std::printf("\n");
-}
-
-// Text as a JSON string.
-std::string jsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
-std::string jsonCards(const std::vector<int>& cards) {
-  std::string json = "[";
-  for (const int card : cards) {
-    if (json.size() > 1) json += ',';
-    json += jsonString(cardText(card));
-  }
-  return json + "]";
-}
-
-// One hand as one line of JSON. The deal seed is a string: it may exceed the integers
-// that every JSON reader holds exactly.
-std::string handJson(const HandRecord& hand) {
-  const int gameMode = hand.seed.gameMode;
-  std::string json = "{\"hand\":" + std::to_string(hand.number);
-  if (hand.rotation >= 0) json += ",\"rotation\":" + std::to_string(hand.rotation);
-  json += ",\"dealSeed\":" + jsonString(std::to_string(hand.seed.value()));
-  json += ",\"gameCode\":" + std::to_string(gameMode);
-  json += ",\"deckCards\":" + std::to_string(hand.seed.deckCards);
-  json += ",\"starts\":" + std::to_string(hand.starts);
-  json += ",\"mandatoryCard\":" +
-          (hand.mandatoryCard < 0 ? std::string("null") : jsonString(cardText(hand.mandatoryCard)));
-  json += ",\"seats\":[";
-  bool first = true;
-  for (int seat = 0; seat < 4; ++seat) {
-    if (!isSeated(gameMode, seat)) continue;
-    if (!first) json += ',';
-    first = false;
-    json += "{\"seat\":" + std::to_string(seat) +
-            ",\"policy\":" + jsonString(policyName(hand.policies[seat])) +
-            ",\"cards\":" + jsonCards(hand.dealt[seat]) + "}";
-  }
-  json += "],\"moves\":[";
-  for (std::size_t i = 0; i < hand.moves.size(); ++i) {
-    const MoveEntry& move = hand.moves[i];
-    if (i > 0) json += ',';
-    json += "{\"seat\":" + std::to_string(move.seat) +
-            ",\"policy\":" + jsonString(policyName(move.policy)) +
-            ",\"cards\":" + jsonCards(move.cards);
-    if (move.policy == Policy::Search) {
-      json += std::string(",\"searched\":") + (move.searched ? "true" : "false");
-      if (move.searched) json += ",\"iterations\":" + std::to_string(move.iterations);
-      json += std::string(",\"corrected\":") + (move.corrected ? "true" : "false");
-      json += std::string(",\"refused\":") + (move.refused ? "true" : "false");
-    }
-    json += "}";
-  }
-  json += "],\"events\":[";
-  for (std::size_t i = 0; i < hand.events.size(); ++i) {
-    const EventEntry& event = hand.events[i];
-    if (i > 0) json += ',';
-    json += "{\"after\":" + std::to_string(event.after) + ",\"type\":" + jsonString(event.type);
-    if (event.seat >= 0) json += ",\"seat\":" + std::to_string(event.seat);
-    if (event.type == "bomb") {
-      json += ",\"bombedSeat\":" + std::to_string(event.bombedSeat) +
-              ",\"points\":" + std::to_string(event.points);
-    }
-    if (event.type == "instant win") json += ",\"cards\":" + jsonCards(event.cards);
-    json += "}";
-  }
-  json += "],\"result\":{\"winner\":" + std::to_string(hand.winner) +
-          ",\"instantWin\":" + (hand.instantWin ? "true" : "false") + ",\"points\":[";
-  for (int seat = 0; seat < 4; ++seat) {
-    if (seat > 0) json += ',';
-    json += isSeated(gameMode, seat) ? std::to_string(hand.points[seat]) : "null";
-  }
-  return json + "]}}";
 }
 
 double ratio(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
@@ -711,7 +511,11 @@ bool checkOptions(Options& options, const app::CommandLine& line) {
     }
     options.gameMode = deal.gameMode;
     options.deckCards = deal.deckCards;
-    if (line.given("--hands")) line.report("--hands is ignored with --deal, which plays one hand");
+    for (const char* ignored : {"--hands", "--seed"}) {
+      if (line.given(ignored)) {
+        line.report(std::string(ignored) + " is ignored with --deal, which replays one hand");
+      }
+    }
   }
   if (options.deckCards == 40 && !isTwoSeat(options.gameMode)) {
     line.report("--deck 40: the 40-card deck needs a two-seat game code (--mode 2, 4 or 6)");

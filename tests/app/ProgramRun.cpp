@@ -14,7 +14,17 @@
 namespace quorvan::testing {
 namespace {
 
-std::vector<std::string> splitLines(const std::string& text) {
+// Reads what is there; false at the end of the stream.
+bool drain(int fd, std::string& into) {
+  char chunk[4096];
+  const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  if (got > 0) into.append(chunk, static_cast<std::size_t>(got));
+  return got > 0 || (got < 0 && errno == EINTR);
+}
+
+}  // namespace
+
+std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -26,28 +36,18 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-// Reads what is there; false at the end of the stream.
-bool drain(int fd, std::string& into) {
-  char chunk[4096];
-  const ssize_t got = ::read(fd, chunk, sizeof chunk);
-  if (got > 0) into.append(chunk, static_cast<std::size_t>(got));
-  return got > 0 || (got < 0 && errno == EINTR);
-}
-
-}  // namespace
-
-std::vector<std::string> ProgramRun::errorLines() const { return splitLines(errors); }
+std::vector<std::string> ProgramRun::errorLines() const { return linesOf(errors); }
 
 std::vector<std::string> ProgramRun::programLines(const std::string& program) const {
   std::vector<std::string> lines;
-  for (std::string& line : splitLines(errors)) {
+  for (std::string& line : linesOf(errors)) {
     if (line.starts_with(program + ": ")) lines.push_back(std::move(line));
   }
   return lines;
 }
 
 std::string ProgramRun::firstOutputLine() const {
-  const std::vector<std::string> lines = splitLines(output);
+  const std::vector<std::string> lines = linesOf(output);
   return lines.empty() ? std::string() : lines.front();
 }
 

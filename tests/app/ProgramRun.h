@@ -34,4 +34,7 @@ struct ProgramRun {
 
 ProgramRun runProgram(const ProgramCall& call);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 }  // namespace quorvan::testing

@@ -295,13 +295,6 @@ TEST_F(ProgramsTest, AFailedWriteEndsWithOneLineAndAFailureStatus) {
   }
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The lines of hand number's block: its heading, deal, moves, events and result.
 std::vector<std::string> handBlock(const std::string& output, int number) {
   const std::string heading = "hand " + std::to_string(number) + " (";

@@ -170,6 +170,7 @@ TEST_F(TableSaveThreaded, TheRecordReachesTheFileInOneWrite) {
   scene->saveGameState();
   const std::size_t writesBefore = store().fileWriteCount();
   platform::Director::shared().step(1.0 / 60);
+  ASSERT_TRUE(store().waitUntilWritten());
   EXPECT_EQ(store().fileWriteCount(), writesBefore + 1);
 
   const platform::UserDefault reread(file);
