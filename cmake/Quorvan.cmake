@@ -34,19 +34,6 @@ function(quorvan_desktop_library)
                                                SDL2_image::SDL2_image)
 endfunction()
 
-# Two static libraries that call each other; a library without sources yet is
-# an interface library and takes part only once it has some.
-function(quorvan_link_mutually first second)
-  get_target_property(first_type ${first} TYPE)
-  get_target_property(second_type ${second} TYPE)
-  if(first_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${first} PUBLIC ${second})
-  endif()
-  if(second_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${second} PUBLIC ${first})
-  endif()
-endfunction()
-
 # app/<name>.cpp becomes the program <name>.
 function(quorvan_apps)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
@@ -91,9 +78,32 @@ function(quorvan_tests folder)
     PROPERTIES ENVIRONMENT "QUORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# tests/app/*.cpp: one test program that runs the built programs (the app/ programs) with
+# arguments and checks what they print and their exit status.
+function(quorvan_program_tests)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/app/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(quorvan_app_tests ${sources})
+  target_link_libraries(quorvan_app_tests PRIVATE quorvan_testsupport GTest::gmock GTest::gtest_main)
+  file(GLOB programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+  foreach(source ${programs})
+    get_filename_component(name ${source} NAME_WE)
+    add_dependencies(quorvan_app_tests ${name})
+  endforeach()
+  target_compile_definitions(quorvan_app_tests PRIVATE
+    QUORVAN_PROGRAM_DIR="$<TARGET_FILE_DIR:quorvan>")
+  gtest_discover_tests(quorvan_app_tests
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QUORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
 # fuzz/<name>.cpp defines LLVMFuzzerTestOneInput. With QUORVAN_FUZZ under clang it
-# becomes a libFuzzer program; otherwise it links a driver that replays every file
-# of fuzz/corpus/<name>, which CTest runs.
+# becomes a libFuzzer program that links the fuzzer (every source, the libraries'
+# included, is compiled with -fsanitize=fuzzer-no-link); otherwise it links a driver that
+# replays every file of fuzz/corpus/<name>, which CTest runs.
 function(quorvan_fuzz_targets)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(source ${sources})
@@ -101,7 +111,6 @@ function(quorvan_fuzz_targets)
     set(target fuzz_${name})
     if(QUORVAN_FUZZ)
       add_executable(${target} ${source})
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
       add_executable(${target} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)

@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Turn.h"
 #include "game/GameState.h"
 #include "game/MTCTNode.h"
-#include "game/Turn.h"
 #include "rules/CardSetsType.h"
 
 class FastSearch {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/BigInt.h"
+#include "foundation/GameScenes.h"
 #include "foundation/PositonAndAngle.h"
 #include "game/BombScore.h"
 #include "game/GameState.h"
@@ -53,7 +54,7 @@ class PlayerScene;
 class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
-  static constexpr int kResumeTag = 1004;
+  static constexpr int kResumeTag = GameScenes::kResumeTag;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -63,14 +64,18 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
+  // Leaves the table for a new main menu from the scene registry (tagged
+  // GameScenes::kBrokeTag when broke); the table stays when none can be made.
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();
   // The released key's handler; only the back key acts.
   void onKeyReleased(platform::KeyCode key);
-  // Stops the worker and joins it (after a search in progress has ended). Idempotent.
+  // Stops the worker and joins it: a search in progress ends at its next check, its move
+  // unpublished. Idempotent.
   void GameEnd();
+  // Freezes the hand for leaving: no move is played from here on and the worker stops.
+  void holdPlayForLeaving();
   std::string_view typeName() const override { return "GamePlayScene"; }
 
   // ---- Computer-player worker (GamePlaySceneWorker.cpp)
@@ -159,7 +164,7 @@ class GamePlayScene : public platform::Scene {
   void doInterfaceHumanSelectCard(int card);
   void doInterfaceHumanUnselectCard(int card);
   void doInterfaceHumanCancelAllSelectCard();
-  // The play button is enabled exactly while the selection may be played on tableCards.
+  // The play button is enabled exactly while the selection may be played on the live table.
   void doUpdatePlayCardButton();
   void doUpdatePassButton();
   void doHintBombInterface();
@@ -180,9 +185,9 @@ class GamePlayScene : public platform::Scene {
   void updatePlayPassButton();
   void playpassButtonOneHandControlCallback();
   void playButtonOnLRChangeCallback();
-  // Playing, the hand not over and the human to move.
+  // Playing, the hand not over, the table not being left and the human to move.
   bool isHumanTurn() const;
-  // A valid combination that beats the cards shown on the table.
+  // A valid combination that beats the live table (empty when the human leads).
   bool selectionPlayable() const;
   void orderSelectionOnScreen();
   void replaceSelection(const std::vector<int>& cards);
@@ -214,6 +219,8 @@ class GamePlayScene : public platform::Scene {
   platform::Vec2 resultChipPoint(int seat, platform::Size chip) const;
   // Ends every running result chip at once, which settles it by its early end.
   void endRunningResultChips();
+  // Seat's result chip is showing a result.
+  bool resultChipRunning(int seat) const;
   void onHandFinishedDelayCallback();
   void doShowGamePoint();
   void doShowPlayerRemainCardInterface();
@@ -229,6 +236,7 @@ class GamePlayScene : public platform::Scene {
   void leaveBroke();
   void fightSoundDelayCallback();
   void resetNewHandDelayCallback();
+  // The show of the instant win settled by onLuckyWinEvent: the jackpot and the winner count.
   void luckywinDelayCallback(int seat);
 
   // ---- Chip transfers (GamePlaySceneChips.cpp)
@@ -254,9 +262,31 @@ class GamePlayScene : public platform::Scene {
 
   // ---- Save and resume (GamePlaySceneSave.cpp)
   // Post the save or the clear of the unfinished hand to the start of the next tick, where
-  // posted work runs in posting order, so the last one posted in a step decides the keys.
+  // they run in posting order, so the last one posted in a step decides the keys; a step
+  // that announced money writes them as it ends instead (MoneyStep).
   void saveGameState();
   void clearGameState();
+  enum class RecordWrite { Save, Clear };
+  void queueRecordWrite(RecordWrite write);
+  // The queued writes, in order; nothing when none is queued.
+  void writeQueuedRecord();
+  // Called by the handlers that move the human's money or the jackpot (a bomb, the hand's
+  // result, an instant win): the record that goes with the money is written with it.
+  void recordFollowsMoney();
+  // Held for the length of every step that may announce money (a move, the instant-win
+  // check, a resumed hand). When it ends after money was announced, the record writes the
+  // step queued are written at once: the money and the record then always reach the store
+  // in the same flush, and a restart never finds a result paid and still to be played.
+  class MoneyStep {
+   public:
+    explicit MoneyStep(GamePlayScene& owner) : table(owner) {}
+    ~MoneyStep();
+    MoneyStep(const MoneyStep&) = delete;
+    MoneyStep& operator=(const MoneyStep&) = delete;
+
+   private:
+    GamePlayScene& table;
+  };
   // The writes of the saved hand, its completion flag last but one; nothing once the hand
   // is over (a finished hand is cleared, never saved).
   void saveGameStateCallback();
@@ -269,6 +299,9 @@ class GamePlayScene : public platform::Scene {
   bool loadSaveGameData();
   // Rebuilds the table from the restored hand (the last step of the staged set-up).
   void startGameFromSaveData();
+  // The instant-win check that a hand saved before its opening move still owes, with the
+  // rule its deal used; true when a seat won (the hand is then over).
+  bool resumedHandWinsAtOnce();
 
   // ---- Buttons, panels and language (GamePlaySceneButtons.cpp)
   void settingsButtonCallback();
@@ -280,6 +313,9 @@ class GamePlayScene : public platform::Scene {
   void onOneHandLayerCloseCallback();
   void onHowToPlayCloseCallback();
   void onFirstTimeCloseBtnCallback();
+  // The settings, one-hand, how-to-play or first-run panel is shown over the table; no
+  // stroke of the blade then reaches the table's cards.
+  bool sidePanelShown() const;
   // A tap on a seat panel opens the profile panel for that seat; the menus stay enabled.
   void playerTapEvent(int seat);
   void onPlayerAvatarChange(int seat, int avatar);
@@ -410,6 +446,9 @@ class GamePlayScene : public platform::Scene {
   // Creation, lifecycle and frame loop.
   std::shared_ptr<platform::KeyListener> keyListener;
   bool tableLeft = false;  // moveBack has replaced the scene; later calls do nothing
+  // Leaving was asked for (the back key, the leave toggle, the broke return): from then on
+  // no move is searched, published or applied, so the hand stays as the user left it.
+  bool leaveRequested = false;
 
   // Buttons, panels and language; effects and throwables (created by the staged set-up).
   platform::RefPtr<platform::Menu> sideMenu;  // back, settings, one-hand, how-to-play, arrow
@@ -435,9 +474,16 @@ class GamePlayScene : public platform::Scene {
   // Chip transfers.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
 
+  // Placements, bombs and the end of a hand.
+  BigInt instantWinTotal;  // the instant win settled at its event, still to be shown
+
   // Dealing and the hand cycle.
   // A round ended and its delayed clean-up has not run yet; the next play runs it first.
   bool roundCleanUpPending = false;
+
+  // Save and resume.
+  std::vector<RecordWrite> queuedRecordWrites;  // posted, not yet written
+  bool moneyAwaitsRecord = false;               // money was announced; the step's record follows it
 
  protected:
   void onEnter() override;
@@ -448,11 +494,14 @@ class GamePlayScene : public platform::Scene {
   void dealTick(float dt);
   // Applies a published computer move (the frame loop, tablePhase 4).
   void applyComputerMove();
+  // A copy of the touch to every card view of the latest play, so that they can be cut.
+  void handTouchToTableCards(const TouchState& touch);
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
 
   // Buttons, panels and language.
-  // Shows a side panel over disabled table menus, or hides it and enables both menus.
+  // Shows a side panel over disabled table menus, or hides it and enables both menus. The
+  // strokes of the fingers down end either way, so none carries across the change.
   void showSidePanel(platform::Node* panel, bool shown);
 
   // Effects and throwables.

@@ -50,15 +50,18 @@ RefPtr<platform::Action> slideTo(Vec2 point) {
 }  // namespace
 
 bool GamePlayScene::isHumanTurn() const {
-  return tablePhase == 4 && !gameState.isGameEnd() && gameState.getCurrentPlayerTurn() == 0;
+  return tablePhase == 4 && !leaveRequested && !gameState.isGameEnd() &&
+         gameState.getCurrentPlayerTurn() == 0;
 }
 
 bool GamePlayScene::selectionPlayable() const {
   if (selectedCards.empty()) return false;
   const std::vector<int> move = ascending(selectedCards);
   const CardHelper* rules = CardHelper::sharedCardHelper();
+  // The live table, not the cards still shown: a round's play stays on screen up to a
+  // second after the round ended, while the winner already leads onto an empty table.
   return rules->GetCardSetsType(move) != CardSetsType::Invalid &&
-         rules->IsValidBeatCard(tableCards, move);
+         rules->IsValidBeatCard(gameState.getCurrentTableCards(), move);
 }
 
 // ---- Touch and selection.
@@ -214,6 +217,7 @@ void GamePlayScene::refuseOpeningWithoutMandatoryCard() {
 
 void GamePlayScene::doHumamBeatCurrentTableCards() {
   if (!isHumanTurn()) return;
+  const MoneyStep step(*this);
   if (!cutCards.empty()) selectedCards = cutCards;
   endPendingCut();
   const std::vector<int> move = ascending(selectedCards);
@@ -235,7 +239,10 @@ void GamePlayScene::doHumamBeatCurrentTableCards() {
     } else {
       runAction(platform::Sequence::create(
           {platform::Delay::create(kNextHumanTurnDelay),
-           platform::CallBack::create([this] { DoInterfacePlayerOnTurn(0); })}));
+           platform::CallBack::create([this] {
+             // A second play within the delay may have passed the turn on already.
+             if (isHumanTurn()) DoInterfacePlayerOnTurn(0);
+           })}));
     }
   }
   selectedCards.clear();
@@ -252,6 +259,7 @@ void GamePlayScene::passButtonCallback() {
   }
   // A lead cannot be passed.
   if (!isHumanTurn() || gameState.IsNewTurnLoop()) return;
+  const MoneyStep step(*this);
   endPendingCut();
   doHumanPassTurnInterface();
   gameState.realGameMove({});

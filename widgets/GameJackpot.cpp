@@ -22,8 +22,16 @@ BigInt& jackpot() { return GameSettings::TotalGameJackpots[GameSettings::Selecte
 BigInt GameJackpot::getTotalChip() const { return jackpot(); }
 
 void GameJackpot::UpdateChip(BigInt delta, float seconds) {
+  ChangeChip(delta);
+  CountChip(std::move(delta), seconds);
+}
+
+void GameJackpot::ChangeChip(const BigInt& delta) {
   jackpot() += delta;
   GameSettings::SaveGame();
+}
+
+void GameJackpot::CountChip(BigInt delta, float seconds) {
   if (chipLabel) chipLabel->UpdateChip(std::move(delta), seconds);
 }
 
@@ -36,8 +44,9 @@ void GameJackpot::build() {
   setContentSize({b.width + 0.2f * b.height, 1.2f * b.height});
 
   const float fontSize = kFontSize * Director::shared().contentScaleFactor();
-  RefPtr<LabelTTF> label =
-      LabelTTF::create("$" + jackpot().toDotFormat(false), "fonts/times.ttf", fontSize);
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  RefPtr<LabelTTF> label = LabelTTF::create(std::string("$").append(jackpot().toDotFormat(false)),
+                                            "fonts/times.ttf", fontSize);
   label->setColor(kYellow);
   label->setAnchorPoint({1.0f, 0.0f});
   label->setOpacity(kAmountOpacity);

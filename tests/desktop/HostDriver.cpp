@@ -10,6 +10,7 @@
 #include "menus/MainMenuScene.h"
 #include "platform/Director.h"
 #include "platform/View.h"
+#include "table/GameSceneRegistration.h"
 
 namespace desktop_testing {
 
@@ -52,6 +53,7 @@ void HostDriver::settleAPlayer(int wallet) {
 }
 
 void HostDriver::startGame() {
+  registerGameScenes();
   application_ = std::make_unique<GameApplication>(
       [] { return platform::RefPtr<platform::Scene>(LoadingFirstLayer::createScene()); });
   ASSERT_TRUE(application_->launch());
