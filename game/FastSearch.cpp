@@ -80,6 +80,7 @@ bool FastSearch::supports(const GameState& state) {
       return false;
     }
     if (player.endGamePoint < -kMaxPoints || player.endGamePoint > kMaxPoints) return false;
+    if (inHand(static_cast<std::int8_t>(player.playerState)) && player.cards.empty()) return false;
   }
   return isCanonical(state.currentTableCards);
 }
@@ -144,14 +145,13 @@ void FastSearch::startTree(const MTCTNode& rootNode) {
   indices.clear();
   for (std::uint32_t i = 0; i < listed.count; ++i) indices.push_back(listed.first + i);
 
-  const std::uint32_t root = slots.appendRun(1);
-  slots[root].detail = details.appendRun(1);
-  Detail& top = details[slots[root].detail];
+  Slot& root = slots[slots.appendRun(1)];
+  root.detail = details.appendRun(1);
+  root.firstChild = kNone;
+  root.moveCount = static_cast<std::uint16_t>(listed.count);
+  Detail& top = details[root.detail];
   top.state = state;
-  top.firstChild = kNone;
   top.listFirst = addNodeList(indices.data(), listed.count);
-  top.moveCount = static_cast<std::uint16_t>(listed.count);
-  top.childCount = 0;
   rootChildren.assign(listed.count, RootChild{});
 }
 
@@ -199,7 +199,7 @@ int FastSearch::runIterations(int count) {
 
 std::vector<MTCTNode::Statistics> FastSearch::rootChildStatistics() const {
   std::vector<MTCTNode::Statistics> statistics;
-  const Detail& top = details[slots[0].detail];
+  const Slot& top = slots[0];
   for (std::uint32_t i = 0; i < top.childCount; ++i) {
     const Slot& child = slots[top.firstChild + i];
     const RootChild& more = rootChildren[i];
@@ -214,7 +214,7 @@ std::uint32_t FastSearch::selection() {
   path.clear();
   path.push_back(slot);
   for (;;) {
-    const Detail& d = details[slots[slot].detail];
+    const Slot& d = slots[slot];
     if (d.childCount != d.moveCount || d.childCount == 0) return slot;
     // A lone child is the best whatever its value.
     if (d.childCount == 1) {
@@ -224,7 +224,7 @@ std::uint32_t FastSearch::selection() {
     }
     // The first child with the strictly greatest upper-confidence value, computed as
     // MTCTNode::getUCT computes it.
-    const double logVisits = logOf(slots[slot].realPlayed);
+    const double logVisits = logOf(d.realPlayed);
     const Slot* children = slots.run(d.firstChild);
     std::uint32_t best = 0;
     double bestValue = 0.0;
@@ -253,21 +253,20 @@ double FastSearch::logOf(std::int32_t visits) {
 }
 
 std::uint32_t FastSearch::expand(std::uint32_t slot) {
-  Detail& parent = details[slots[slot].detail];
+  Slot& parent = slots[slot];
   if (parent.childCount >= parent.moveCount) return slot;
   if (parent.firstChild == kNone) parent.firstChild = slots.appendRun(parent.moveCount);
   const std::uint16_t moveIndex = parent.childCount++;
   const std::uint32_t childSlot = parent.firstChild + moveIndex;
-  const Move move = movePool[listPool[parent.listFirst + moveIndex]];
-  const std::uint32_t detail = details.appendRun(1);
-  slots[childSlot].detail = detail;
-  Detail& child = details[detail];
-  child.state = parent.state;
+  const Detail& from = details[parent.detail];
+  const Move move = movePool[listPool[from.listFirst + moveIndex]];
+  Slot& child = slots[childSlot];
   child.firstChild = kNone;
-  child.moveCount = 0;
-  child.childCount = 0;
-  applyMove(child.state, move);
-  if (!child.state.handOver) child.listFirst = legalMoves(child.state, child.moveCount);
+  child.detail = details.appendRun(1);
+  Detail& built = details[child.detail];
+  built.state = from.state;
+  applyMove(built.state, move);
+  if (!built.state.handOver) built.listFirst = legalMoves(built.state, child.moveCount);
   path.push_back(childSlot);
   return childSlot;
 }
@@ -284,7 +283,7 @@ int FastSearch::simulate(std::uint32_t slot, int& point) {
     point = state.endGamePoint[searchingSeat];
     winner = state.winner;
   }
-  if (path.size() == 2) rootChildren[slot - details[slots[0].detail].firstChild].rewardPoint = point;
+  if (path.size() == 2) rootChildren[slot - slots[0].firstChild].rewardPoint = point;
   return winner;
 }
 
@@ -297,7 +296,7 @@ void FastSearch::backpropagation(int winnerSeat, int point) {
   }
   // Only the root's children keep the extremes: the move choice reads no others.
   if (path.size() >= 2) {
-    RootChild& child = rootChildren[path[1] - details[slots[0].detail].firstChild];
+    RootChild& child = rootChildren[path[1] - slots[0].firstChild];
     child.maxPointOfWin = std::max(child.maxPointOfWin, point);
     child.minPointOfLoss = std::min(child.minPointOfLoss, point);
   }
@@ -307,7 +306,7 @@ int FastSearch::playout(State& state) {
   playoutMoves.clear();
   playoutSeats.clear();
   // Each seat's GetAllMoves list while its hand stays as it is.
-  std::uint32_t handList[4] = {kNone, kNone, kNone, kNone};
+  SeatLists lists[4];
   for (int moves = 0; !state.handOver && moves < kMaxPlayoutMoves; ++moves) {
     const int seat = state.currentPlayerTurn;
     if (seat < 0) break;
@@ -333,9 +332,9 @@ int FastSearch::playout(State& state) {
     } else {
       if (seat != searchingSeat) {
         // An opponent that follows plays its last beating move; it passes only without one.
-        chosen = lastBeatingMove(state, handList);
+        chosen = lastBeatingMove(state, lists);
       } else {
-        beatingMoves(state, beatingBuffer, handList);
+        beatingMoves(state, beatingBuffer, lists);
         candidateBuffer = beatingBuffer;
         if (mayPass(state, beatingBuffer)) candidateBuffer.push_back(kPass);
         if (candidateBuffer.empty()) candidateBuffer.push_back(kPass);
@@ -345,7 +344,7 @@ int FastSearch::playout(State& state) {
         chosen = movePool[candidateBuffer[GameState::drawPlayoutIndex(candidateBuffer.size())]];
       }
     }
-    if (chosen.cardCount != 0) handList[seat] = kNone;
+    if (chosen.cardCount != 0) lists[seat] = SeatLists{};
     applyMove(state, chosen);
     playoutMoves.push_back(chosen);
     playoutSeats.push_back(static_cast<std::int8_t>(seat));
@@ -363,9 +362,10 @@ void FastSearch::offerLine(int playoutLength) {
   std::copy(rootPath.begin(), rootPath.end(), line.begin());
   std::size_t at = rootPath.size();
   for (std::size_t k = 1; k <= depth; ++k) {
-    const Detail& parent = details[slots[path[k - 1]].detail];
-    const Move& move = movePool[listPool[parent.listFirst + (path[k] - parent.firstChild)]];
-    line[at++] = Turn{cardsOf(move), parent.state.currentPlayerTurn};
+    const Slot& parent = slots[path[k - 1]];
+    const Detail& detail = details[parent.detail];
+    const Move& move = movePool[listPool[detail.listFirst + (path[k] - parent.firstChild)]];
+    line[at++] = Turn{cardsOf(move), detail.state.currentPlayerTurn};
   }
   for (std::size_t i = 0; i < playoutMoves.size(); ++i) {
     line[at + i] = Turn{cardsOf(playoutMoves[i]), playoutSeats[i]};
@@ -385,7 +385,11 @@ void FastSearch::applyMove(State& state, const Move& move) const {
     state.finishedPlayer = -1;
     state.table = move;
     state.mandatoryCard = -1;
-    if (checkGameEnd(state) && state.winner == -1) state.winner = static_cast<std::int8_t>(seat);
+    // Only the seat that played can have gone out: a seat leaves the hand as it goes out,
+    // and supports() admits no root where a seat in the hand holds no cards.
+    if (state.hands[seat] == 0 && checkGameEnd(state) && state.winner == -1) {
+      state.winner = static_cast<std::int8_t>(seat);
+    }
   }
   if (state.handOver) return;
 
@@ -605,38 +609,48 @@ std::uint32_t FastSearch::leadMoves(const State& state) {
   return list;
 }
 
-bool FastSearch::holdsBomb(int seat, std::uint64_t hand) {
-  HandEntry& entry = handEntry(seat, hand);
-  if (entry.holdsBomb < 0) {
-    entry.holdsBomb =
-        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
+bool FastSearch::holdsBomb(std::uint64_t hand) {
+  // CardHelper::getAllBombs finds a four of a kind, or else a chain of exactly four, then
+  // of exactly three pairs: the lowest chain of three or more consecutive pairs, the 2s
+  // never extending one. Without a four, each rank gives at most one pair.
+  constexpr std::uint64_t kRankLowBits = 0x1111111111111ull;  // bit 4r of each rank r
+  if ((hand & (hand >> 1) & (hand >> 2) & (hand >> 3) & kRankLowBits) != 0) return true;
+  std::uint32_t pairs = 0;  // bit r: rank r below the 2s holds a pair
+  for (int rank = 0; rank < kTwoRank; ++rank) {
+    if (std::popcount((hand >> (4 * rank)) & 0xF) >= 2) pairs |= 1u << rank;
   }
-  return entry.holdsBomb != 0;
+  const std::uint32_t chainStarts = pairs & (pairs >> 1) & (pairs >> 2);
+  if (chainStarts == 0) return false;
+  const int chain = std::countr_one(pairs >> std::countr_zero(chainStarts));
+  return chain <= 4;
+}
+
+FastSearch::MoveSpan FastSearch::seatMoves(const State& state, SeatLists* lists) {
+  const int seat = state.currentPlayerTurn;
+  if (lists != nullptr && lists[seat].moves.first != kNone) return lists[seat].moves;
+  const MoveSpan moves = handMoves(seat, state.hands[seat], false);
+  if (lists != nullptr) lists[seat].moves = moves;
+  return moves;
 }
 
 void FastSearch::beatingMoves(const State& state, std::vector<std::uint32_t>& beating,
-                              std::uint32_t* handListOfSeat) {
+                              SeatLists* lists) {
   beating.clear();
   const int seat = state.currentPlayerTurn;
   const std::uint64_t hand = state.hands[seat];
-  std::uint32_t list = handListOfSeat != nullptr ? handListOfSeat[seat] : kNone;
-  if (list == kNone) list = handMoves(seat, hand, false);
-  if (handListOfSeat != nullptr) handListOfSeat[seat] = list;
-  appendBeating(state.table, moveLists[list], beating);
-  if (!beating.empty() || !holdsBomb(seat, hand)) return;
+  appendBeating(state.table, seatMoves(state, lists), beating);
+  if (!beating.empty() || !holdsBomb(hand)) return;
   // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
-  appendBeating(state.table, moveLists[handMoves(seat, hand, true)], beating);
+  appendBeating(state.table, handMoves(seat, hand, true), beating);
 }
 
-FastSearch::Move FastSearch::lastBeatingMove(const State& state, std::uint32_t* handListOfSeat) {
+FastSearch::Move FastSearch::lastBeatingMove(const State& state, SeatLists* lists) {
   const int seat = state.currentPlayerTurn;
   const std::uint64_t hand = state.hands[seat];
-  std::uint32_t list = handListOfSeat[seat];
-  if (list == kNone) list = handListOfSeat[seat] = handMoves(seat, hand, false);
-  const std::uint32_t last = lastBeating(state.table, moveLists[list]);
+  const std::uint32_t last = lastBeating(state.table, seatMoves(state, lists));
   if (last != kNone) return movePool[last];
-  if (!holdsBomb(seat, hand)) return Move{};
-  const std::uint32_t broken = lastBeating(state.table, moveLists[handMoves(seat, hand, true)]);
+  if (!holdsBomb(hand)) return Move{};
+  const std::uint32_t broken = lastBeating(state.table, handMoves(seat, hand, true));
   return broken != kNone ? movePool[broken] : Move{};
 }
 
@@ -693,12 +707,12 @@ FastSearch::HandEntry& FastSearch::handEntry(int seat, std::uint64_t hand) {
   return handIndex(handKey(seat, hand));
 }
 
-std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
+FastSearch::MoveSpan FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
   const HandEntry& known = handEntry(seat, hand);
-  const std::uint32_t list = breakBombs ? known.brokenMoves : known.moves;
-  if (list != kNone) return list;
-  const std::uint32_t added = addMoveList(
-      CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false));
+  const MoveSpan list = breakBombs ? known.brokenMoves : known.moves;
+  if (list.first != kNone) return list;
+  const MoveSpan added = moveLists[addMoveList(
+      CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false))];
   HandEntry& entry = handEntry(seat, hand);
   (breakBombs ? entry.brokenMoves : entry.moves) = added;
   return added;

@@ -50,6 +50,9 @@ class FastSearch {
   // Up to count iterations; returns how many ran.
   int runIterations(int count);
 
+  // Whether CardHelper::getAllBombs finds a bomb in the hand (a mask of card ids).
+  static bool holdsBomb(std::uint64_t hand);
+
   bool isTreeFull() const;
   std::size_t getNodeCount() const { return details.size(); }
   // Every chunk the search's pools hold, in use or kept for reuse, in bytes.
@@ -103,29 +106,35 @@ class FastSearch {
     std::int8_t wholeHandType = -1;  // CardSetsType of the whole hand; -1 not yet known
   };
 
-  // GetAllMoves of one seat and hand, without and with the moves that break bombs.
+  // GetAllMoves of one seat and hand, without and with the moves that break bombs
+  // (first kNone: not yet asked for).
   struct HandEntry {
-    std::uint32_t moves = kNone;  // moveLists indices
-    std::uint32_t brokenMoves = kNone;
-    std::int8_t holdsBomb = -1;  // -1 not yet known
+    MoveSpan moves{kNone, 0};
+    MoveSpan brokenMoves{kNone, 0};
+  };
+
+  // What a playout remembers of a seat's hand until the seat plays.
+  struct SeatLists {
+    MoveSpan moves{kNone, 0};
   };
 
   // What selection reads of a node, in its parent's block of children.
   struct Slot {
     std::int32_t realPlayed;
     std::int32_t winCount;
-    std::uint32_t detail;  // details index; the node is built once its slot is reached
+    std::uint32_t firstChild;  // slot of the first child; kNone until the first expansion
+    std::uint16_t childCount;
+    std::uint16_t moveCount;  // 0: the hand is over here
+    std::uint32_t detail;     // details index; the node is built once its slot is reached
   };
+  static_assert(sizeof(Slot) == 20);
 
   // The rest of a node.
   struct Detail {
     State state;
-    std::uint32_t firstChild;  // slot of the first child; kNone until the first expansion
-    std::uint32_t listFirst;   // listPool index of its legal moves
-    std::uint16_t moveCount;   // 0: the hand is over here
-    std::uint16_t childCount;
+    std::uint32_t listFirst;  // listPool index of its legal moves
   };
-  static_assert(sizeof(Detail) <= 88);
+  static_assert(sizeof(Detail) <= 80);
 
   void startTree(const MTCTNode& root);
   std::uint32_t selection();
@@ -151,16 +160,16 @@ class FastSearch {
   LeadEntry& leadEntry(const State& state);
   std::uint32_t leadMoves(const State& state);
   // A follow's beating moves (movePool indices) in list order, the bomb-breaking moves when
-  // nothing else beats. handListOfSeat, when given, remembers each seat's list for its
-  // current hand.
+  // nothing else beats. lists, when given, remembers what each seat's hand answered.
   void beatingMoves(const State& state, std::vector<std::uint32_t>& beating,
-                    std::uint32_t* handListOfSeat = nullptr);
+                    SeatLists* lists = nullptr);
+  // The seat to move's GetAllMoves list without the moves that break bombs.
+  MoveSpan seatMoves(const State& state, SeatLists* lists);
   void appendBeating(const Move& table, MoveSpan listed, std::vector<std::uint32_t>& beating);
   // The last of the beating moves (the pass when there is none), found from the back.
-  Move lastBeatingMove(const State& state, std::uint32_t* handListOfSeat);
+  Move lastBeatingMove(const State& state, SeatLists* lists);
   // movePool index of the last move of listed that beats table; kNone for none.
   std::uint32_t lastBeating(const Move& table, MoveSpan listed) const;
-  bool holdsBomb(int seat, std::uint64_t hand);
   // A move's type and size, and whether it is a bomb, as appendBeating compares them.
   static std::uint32_t beatClassOf(const Move& move);
   static constexpr std::uint32_t kBeatClassMask = 0xffff;
@@ -168,7 +177,7 @@ class FastSearch {
   // Whether a seat that follows with this many beating moves may pass.
   bool mayPass(const State& state, const std::vector<std::uint32_t>& beating) const;
   HandEntry& handEntry(int seat, std::uint64_t hand);
-  std::uint32_t handMoves(int seat, std::uint64_t hand, bool breakBombs);
+  MoveSpan handMoves(int seat, std::uint64_t hand, bool breakBombs);
   static bool beats(const Move& table, const Move& move);
   // A moveLists index for moves appended to the move pool in one run.
   std::uint32_t addMoveList(const MoveList& moves);

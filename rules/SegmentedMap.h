@@ -23,7 +23,7 @@ class SegmentedMap {
   const Value* find(std::uint64_t key) const {
     assert(key != 0);
     const std::uint64_t hash = mix(key);
-    const Slot* segment = slots.run(directory[segmentIndex(hash)] << kSegmentBits);
+    const Slot* segment = directory[segmentIndex(hash)].at;
     for (std::uint32_t i = hash & kSlotMask;; i = (i + 1) & kSlotMask) {
       if (segment[i].key == key) return &segment[i].value;
       if (segment[i].key == 0) return nullptr;
@@ -35,8 +35,9 @@ class SegmentedMap {
     assert(key != 0);
     const std::uint64_t hash = mix(key);
     for (;;) {
-      const std::uint32_t segment = directory[segmentIndex(hash)];
-      Slot* at = slots.run(segment << kSegmentBits);
+      const Entry& entry = directory[segmentIndex(hash)];
+      const std::uint32_t segment = entry.segment;
+      Slot* at = entry.at;
       std::uint32_t i = hash & kSlotMask;
       for (; at[i].key != 0; i = (i + 1) & kSlotMask) {
         if (at[i].key == key) return at[i].value;
@@ -57,20 +58,21 @@ class SegmentedMap {
   // Forgets every entry and keeps the segments.
   void clear() {
     slots.clear();
-    directory.assign(1, newSegment(0));
+    const std::uint32_t first = newSegment(0);
+    directory.assign(1, Entry{slots.run(first << kSegmentBits), first});
     globalDepth = 0;
     entries = 0;
   }
 
   // The segments held, in use or kept for reuse, and the directory.
   std::size_t heldBytes() const {
-    return slots.heldBytes() + directory.capacity() * sizeof(std::uint32_t) +
+    return slots.heldBytes() + directory.capacity() * sizeof(Entry) +
            (used.capacity() + depth.capacity()) * sizeof(std::uint32_t) +
            scratch.capacity() * sizeof(Slot);
   }
   // What the next split may allocate: a segment and a directory twice the size.
   std::size_t growthBytes() const {
-    return slots.growthBytes(kSlots) + 2 * directory.size() * sizeof(std::uint32_t) +
+    return slots.growthBytes(kSlots) + 2 * directory.size() * sizeof(Entry) +
            2 * sizeof(std::uint32_t) + (scratch.empty() ? kSlots * sizeof(Slot) : 0);
   }
 
@@ -113,7 +115,7 @@ class SegmentedMap {
     const std::uint32_t local = depth[segment];
     assert(local < 64 - kSegmentBits);
     if (local == globalDepth) {
-      std::vector<std::uint32_t> doubled(directory.size() * 2);
+      std::vector<Entry> doubled(directory.size() * 2);
       for (std::size_t i = 0; i < directory.size(); ++i) {
         doubled[2 * i] = doubled[2 * i + 1] = directory[i];
       }
@@ -124,8 +126,11 @@ class SegmentedMap {
     depth[segment] = local + 1;
     // Directory entries whose next bit is 1 now name the new segment.
     const unsigned shift = globalDepth - local - 1;
+    Slot* siblingAt = slots.run(sibling << kSegmentBits);
     for (std::size_t i = 0; i < directory.size(); ++i) {
-      if (directory[i] == segment && ((i >> shift) & 1) != 0) directory[i] = sibling;
+      if (directory[i].segment == segment && ((i >> shift) & 1) != 0) {
+        directory[i] = Entry{siblingAt, sibling};
+      }
     }
     Slot* at = slots.run(segment << kSegmentBits);
     scratch.assign(at, at + kSlots);
@@ -134,8 +139,8 @@ class SegmentedMap {
     for (const Slot& slot : scratch) {
       if (slot.key == 0) continue;
       const std::uint64_t hash = mix(slot.key);
-      const std::uint32_t target = directory[segmentIndex(hash)];
-      Slot* into = slots.run(target << kSegmentBits);
+      const std::uint32_t target = directory[segmentIndex(hash)].segment;
+      Slot* into = directory[segmentIndex(hash)].at;
       std::uint32_t i = hash & kSlotMask;
       while (into[i].key != 0) i = (i + 1) & kSlotMask;
       into[i] = slot;
@@ -143,8 +148,14 @@ class SegmentedMap {
     }
   }
 
+  // A segment and where its slots are.
+  struct Entry {
+    Slot* at;
+    std::uint32_t segment;
+  };
+
   ChunkedArray<Slot, kSegmentBits> slots;  // one segment per chunk
-  std::vector<std::uint32_t> directory;    // segment by the hash's top globalDepth bits
+  std::vector<Entry> directory;            // segment by the hash's top globalDepth bits
   std::vector<std::uint32_t> used;         // entries per segment
   std::vector<std::uint32_t> depth;        // hash bits each segment's entries share
   std::vector<Slot> scratch;               // a segment's entries while it splits
