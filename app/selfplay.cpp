@@ -1,139 +1,69 @@
 // Deals and plays whole hands with computer players at every seat, each seat following a
 // policy: the tree search (as the table's worker runs it, with its accuracy check) or the
-// first legal move. Prints every deal, move and event, the points of each hand and a
-// summary; the strength mode plays a fixed set of seeded deals twice, with the policies
-// rotated over the seats, and compares the two policies.
+// first legal move. Prints every deal with its deal seed, every move and event, the points
+// of each hand and a summary; the strength mode plays a set of seeded deals once for each
+// rotation of the policies through the seats and compares the two policies. A deal seed
+// replays its hand alone; --record writes every hand as one JSON object a line.
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/DealSeed.h"
+#include "app/HandRecord.h"
 #include "game/GameState.h"
 #include "game/MonteCarloTreeSearch.h"
 #include "rules/CardHelper.h"
 
 namespace {
 
-enum class Policy { Search, FirstLegal };
-
-const char* policyName(Policy policy) { return policy == Policy::Search ? "search" : "first"; }
-
-std::optional<Policy> parsePolicy(std::string_view text) {
-  if (text == "search") return Policy::Search;
-  if (text == "first") return Policy::FirstLegal;
-  return std::nullopt;
-}
+using app::cardsText;
+using app::DealSeed;
+using app::EventEntry;
+using app::HandRecord;
+using app::isSeated;
+using app::isTwoSeat;
+using app::kPolicyCount;
+using app::MoveEntry;
+using app::parsePolicy;
+using app::Policy;
+using app::policyName;
+using app::seatedSeats;
 
 struct Options {
   int gameMode = 3;
   int deckCards = 52;
-  float budget = 2.0f;
+  double budget = 2.0;
+  int iterations = 0;  // above 0: that many search iterations a searched move
   int hands = 1;
   std::uint32_t seed = 1;
   // Default: search at seats 0 and 2 and the first legal move at 1 and 3 (at two seats,
   // where only 0 and 2 play, search at seat 0 against the first legal move at seat 2).
   std::array<Policy, 4> policies = {Policy::Search, Policy::FirstLegal, Policy::Search,
                                     Policy::FirstLegal};
-  bool policiesGiven = false;
   int strengthDeals = 0;  // above 0: strength mode over that many deals
+  std::optional<DealSeed> deal;
+  std::string recordFile;
 };
 
-void printUsage() {
-  std::fprintf(stderr,
-               "usage: selfplay [--mode 1..6] [--deck 52|40] [--budget SECONDS] [--hands N]\n"
-               "                [--seed N] [--seats P0,P1,P2,P3] [--strength DEALS]\n"
-               "  --mode      game code: 1 placement, 3 card count, 5 winner takes all (four\n"
-               "              seats); 2, 4, 6 the same at two seats (seats 0 and 2)\n"
-               "  --deck      52 cards, or 40 (no 3s, 4s, 5s; two-seat codes only)\n"
-               "  --budget    search time per move in seconds (levels: 2, 4, 6)\n"
-               "  --seats     policy per seat: search (the tree search) or first (the first\n"
-               "              legal move); default search,first,search,first, at two\n"
-               "              seats search at seat 0 and first at seat 2\n"
-               "  --strength  plays DEALS seeded deals twice, the policies rotated over the\n"
-               "              seats, and reports the search against the first legal move\n");
-}
-
-bool parseInt(const char* text, long low, long high, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text, &end, 10);
-  return end != text && *end == '\0' && value >= low && value <= high;
-}
-
-std::optional<Options> parseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view name = argv[i];
-    if (name == "--help" || i + 1 >= argc) return std::nullopt;
-    const char* value = argv[++i];
-    long number = 0;
-    if (name == "--mode" && parseInt(value, 1, 6, number)) {
-      options.gameMode = static_cast<int>(number);
-    } else if (name == "--deck" && parseInt(value, 40, 52, number) &&
-               (number == 40 || number == 52)) {
-      options.deckCards = static_cast<int>(number);
-    } else if (name == "--budget") {
-      char* end = nullptr;
-      const float seconds = std::strtof(value, &end);
-      if (end == value || *end != '\0' || !(seconds >= 0.0f && seconds <= 600.0f))
-        return std::nullopt;
-      options.budget = seconds;
-    } else if (name == "--hands" && parseInt(value, 1, 1000000, number)) {
-      options.hands = static_cast<int>(number);
-    } else if (name == "--seed" && parseInt(value, 0, 4294967295L, number)) {
-      options.seed = static_cast<std::uint32_t>(number);
-    } else if (name == "--strength" && parseInt(value, 1, 1000000, number)) {
-      options.strengthDeals = static_cast<int>(number);
-    } else if (name == "--seats") {
-      std::string_view list = value;
-      for (int seat = 0; seat < 4; ++seat) {
-        const std::size_t comma = list.find(',');
-        const std::optional<Policy> policy = parsePolicy(list.substr(0, comma));
-        if (!policy || (seat < 3) != (comma != std::string_view::npos)) return std::nullopt;
-        options.policies[seat] = *policy;
-        options.policiesGiven = true;
-        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (options.deckCards == 40 && options.gameMode % 2 != 0) {
-    std::fprintf(stderr, "selfplay: the 40-card deck needs a two-seat code (2, 4 or 6)\n");
-    return std::nullopt;
-  }
-  if (!options.policiesGiven && options.gameMode % 2 == 0) options.policies[2] = Policy::FirstLegal;
-  return options;
-}
-
-std::string cardsText(const std::vector<int>& cards) {
-  static constexpr std::string_view kRanks = "3456789TJQKA2";
-  static constexpr std::string_view kSuits = "scdh";
-  if (cards.empty()) return "pass";
-  std::string text;
-  for (const int card : cards) {
-    if (!text.empty()) text += ' ';
-    text += kRanks[card / 4];
-    text += kSuits[card % 4];
-  }
-  return text;
-}
-
-bool isSeated(int gameMode, int seat) { return gameMode % 2 != 0 || seat % 2 == 0; }
-
-// Figures of the moves and hands played, per seat and per policy.
+// Figures of the moves and hands played.
 struct Tally {
   std::array<int, 4> wins{};
   std::array<long, 4> points{};
   std::array<int, 4> handsSeated{};
-  std::array<int, 2> policyWins{};
-  std::array<long, 2> policyPoints{};
-  std::array<int, 2> policySeatHands{};
+  std::array<int, kPolicyCount> policyWins{};  // hands won by a seat of the policy
+  std::array<long, kPolicyCount> policyPoints{};
+  std::array<long, kPolicyCount> policySeatHands{};  // seats of the policy, summed over hands
+  long seatHands = 0;
   int hands = 0;
   int luckyWins = 0;
   long searchedMoves = 0;
@@ -141,119 +71,139 @@ struct Tally {
   long iterations = 0;
   int minIterations = -1;
   int maxIterations = 0;
-  long driverCorrections = 0;  // the driver replaced a move that broke the rules
-  long workerCorrections = 0;  // the worker's accuracy check replaced the driver's move
-};
+  long driverCorrections = 0;
+  long workerCorrections = 0;
 
-// One hand's outcome.
-struct HandResult {
-  int winner = -1;  // the seat out first, or the seat of an instant win
-  std::array<int, 4> points{};
-};
-
-// Plays one dealt hand on state to its end. Prints its deal and moves when verbose.
-HandResult playHand(GameState& state, MonteCarloTreeSearch& search,
-                    const std::array<Policy, 4>& policies, Tally& tally, bool verbose) {
-  HandResult result;
-  std::array<int, 4> bombPoints{};
-  state.bombScoreEvent = [&bombPoints, verbose](BombScore score) {
-    if (verbose) {
-      std::printf("    event: bomb by seat %d on seat %d, %d points\n", score.bomberSeat,
-                  score.bombedSeat, score.points);
+  void count(int gameMode, const HandRecord& hand) {
+    ++hands;
+    luckyWins += hand.instantWin;
+    for (int seat = 0; seat < 4; ++seat) {
+      if (!isSeated(gameMode, seat)) continue;
+      const auto policy = static_cast<std::size_t>(hand.policies[seat]);
+      ++handsSeated[seat];
+      ++policySeatHands[policy];
+      ++seatHands;
+      points[seat] += hand.points[seat];
+      policyPoints[policy] += hand.points[seat];
+      if (hand.winner == seat) {
+        ++wins[seat];
+        ++policyWins[policy];
+      }
     }
+    for (const MoveEntry& move : hand.moves) {
+      if (move.policy != Policy::Search) continue;
+      driverCorrections += move.corrected;
+      workerCorrections += move.refused;
+      if (!move.searched) {
+        ++settledMoves;
+        continue;
+      }
+      ++searchedMoves;
+      iterations += move.iterations;
+      if (minIterations < 0 || move.iterations < minIterations) minIterations = move.iterations;
+      maxIterations = std::max(maxIterations, move.iterations);
+    }
+  }
+};
+
+// Set by SIGINT: the run stops before the next move and prints what it has.
+constexpr int kInterruptedStatus = 130;  // 128 + SIGINT, as a shell reports it
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
+// Plays one dealt hand on state to its end; false, with the hand unfinished, when the run
+// was interrupted. Prints its deal, moves and events as they happen when verbose.
+bool playHand(GameState& state, MonteCarloTreeSearch& search, HandRecord& record, bool verbose) {
+  const auto addEvent = [&record, verbose](EventEntry event) {
+    event.after = record.moves.size();
+    if (verbose) std::printf("    event: %s\n", eventText(event).c_str());
+    record.events.push_back(std::move(event));
+  };
+  const auto seatEvent = [&addEvent](const char* type) {
+    return [&addEvent, type](int seat) { addEvent({0, type, seat, -1, 0, {}}); };
+  };
+  std::array<int, 4> bombPoints{};
+  state.bombScoreEvent = [&](BombScore score) {
+    addEvent({0, "bomb", score.bomberSeat, score.bombedSeat, score.points, {}});
     if (score.bombedSeat < 0) return;
     bombPoints[score.bomberSeat] += score.points;
     bombPoints[score.bombedSeat] -= score.points;
   };
-  if (verbose) {
-    const auto seatEvent = [](const char* what) {
-      return [what](int seat) { std::printf("    event: seat %d %s\n", seat, what); };
-    };
-    state.gameNewTurnEvent = [] { std::printf("    event: round over\n"); };
-    state.handFinishedEvent = [] { std::printf("    event: hand over\n"); };
-    state.firstWinEvent = seatEvent("out first");
-    state.secondWinEvent = seatEvent("second");
-    state.thirdWinEvent = seatEvent("third");
-    state.lastWinEvent = seatEvent("last");
-    state.playerDeathEvent = seatEvent("frozen with 13 cards");
-    state.luckyWinEvent = [](int seat, std::vector<int> cards) {
-      std::printf("    event: instant win of seat %d with %s\n", seat, cardsText(cards).c_str());
-    };
-    for (int seat = 0; seat < 4; ++seat) {
-      if (!isSeated(state.gameMode, seat)) continue;
-      std::printf("  seat %d (%s): %s\n", seat, policyName(policies[seat]),
-                  cardsText(state.getPlayerCards(seat)).c_str());
+  state.gameNewTurnEvent = [&addEvent] { addEvent({0, "round over", -1, -1, 0, {}}); };
+  state.handFinishedEvent = [&addEvent] { addEvent({0, "hand over", -1, -1, 0, {}}); };
+  state.firstWinEvent = seatEvent("out first");
+  state.secondWinEvent = seatEvent("second");
+  state.thirdWinEvent = seatEvent("third");
+  state.lastWinEvent = seatEvent("last");
+  state.playerDeathEvent = seatEvent("frozen with 13 cards");
+  state.luckyWinEvent = [&addEvent](int seat, std::vector<int> cards) {
+    addEvent({0, "instant win", seat, -1, 0, std::move(cards)});
+  };
+
+  record.starts = state.getCurrentPlayerTurn();
+  record.mandatoryCard = state.getMandatoryCard();
+  for (int seat = 0; seat < 4; ++seat) {
+    if (!isSeated(state.gameMode, seat)) continue;
+    record.dealt[seat] = state.getPlayerCards(seat);
+    if (verbose) {
+      std::printf("  seat %d (%s): %s\n", seat, policyName(record.policies[seat]),
+                  cardsText(record.dealt[seat]).c_str());
     }
   }
 
   const int lucky = state.checkLuckyWin();
   if (lucky != -1) {
     state.LuckyWinGame();
-    result.winner = lucky;
-    ++tally.luckyWins;
-    return result;
+    record.winner = lucky;
+    record.instantWin = true;
+    return true;
   }
 
   while (!state.isGameEnd()) {
-    const int seat = state.getCurrentPlayerTurn();
-    std::vector<int> move;
+    if (interrupted) return false;
+    MoveEntry entry;
+    entry.seat = state.getCurrentPlayerTurn();
+    entry.policy = record.policies[entry.seat];
     std::string how = "first legal";
-    if (policies[seat] == Policy::Search) {
-      move = search.findBestMoveFor(&state);
+    if (entry.policy == Policy::Search) {
+      entry.cards = search.findBestMoveFor(&state);
       const MonteCarloTreeSearch::MoveReport& report = search.getLastMoveReport();
-      tally.driverCorrections += report.corrected;
-      if (report.searched) {
-        ++tally.searchedMoves;
-        tally.iterations += report.iterations;
-        if (tally.minIterations < 0 || report.iterations < tally.minIterations) {
-          tally.minIterations = report.iterations;
-        }
-        tally.maxIterations = std::max(tally.maxIterations, report.iterations);
-        how = "searched, " + std::to_string(report.iterations) + " iterations";
-      } else {
-        ++tally.settledMoves;
-        how = "by rule";
-      }
+      entry.searched = report.searched;
+      entry.iterations = report.iterations;
+      entry.corrected = report.corrected;
+      how = report.searched ? "searched, " + std::to_string(report.iterations) + " iterations"
+                            : "by rule";
       if (report.corrected) how += ", corrected";
       // The table's worker checks the driver's result the same way.
-      if (!state.isAccurateMove(move)) {
-        ++tally.workerCorrections;
-        move = state.getRandomMoveForCurrentPlayer();
+      if (!state.isAccurateMove(entry.cards)) {
+        entry.refused = true;
+        entry.cards = state.getRandomMoveForCurrentPlayer();
         how += ", refused";
       }
     } else {
-      move = state.getRandomMoveForCurrentPlayer();
+      entry.cards = state.getRandomMoveForCurrentPlayer();
     }
-    if (verbose)
-      std::printf("  seat %d plays %s (%s)\n", seat, cardsText(move).c_str(), how.c_str());
-    state.realGameMove(move);
+    if (verbose) {
+      std::printf("  seat %d plays %s (%s)\n", entry.seat, cardsText(entry.cards).c_str(),
+                  how.c_str());
+      // A searched move takes its budget: show it as it comes, also through a pipe.
+      if (entry.policy == Policy::Search) std::fflush(stdout);
+    }
+    const std::vector<int> cards = entry.cards;
+    record.moves.push_back(std::move(entry));
+    state.realGameMove(cards);
   }
-  result.winner = state.getWinner();
+  record.winner = state.getWinner();
   for (int seat = 0; seat < 4; ++seat) {
-    result.points[seat] =
+    if (!isSeated(state.gameMode, seat)) continue;
+    record.points[seat] =
         state.getPlayerEndGamePoint(seat) + state.getPlayerDeathCardPoint(seat) + bombPoints[seat];
   }
-  return result;
+  return true;
 }
 
-void count(Tally& tally, int gameMode, const std::array<Policy, 4>& policies,
-           const HandResult& hand) {
-  ++tally.hands;
-  for (int seat = 0; seat < 4; ++seat) {
-    if (!isSeated(gameMode, seat)) continue;
-    const int policy = static_cast<int>(policies[seat]);
-    ++tally.handsSeated[seat];
-    ++tally.policySeatHands[policy];
-    tally.points[seat] += hand.points[seat];
-    tally.policyPoints[policy] += hand.points[seat];
-    if (hand.winner == seat) {
-      ++tally.wins[seat];
-      ++tally.policyWins[policy];
-    }
-  }
-}
-
-void printHandResult(int gameMode, const HandResult& hand) {
+void printHandResult(int gameMode, const HandRecord& hand) {
   std::printf("  winner: seat %d; points:", hand.winner);
   for (int seat = 0; seat < 4; ++seat) {
     if (isSeated(gameMode, seat)) std::printf(" seat %d %+d", seat, hand.points[seat]);
@@ -263,111 +213,346 @@ void printHandResult(int gameMode, const HandResult& hand) {
 
 double ratio(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 
-void printSummary(const Options& options, const Tally& tally, bool bySeat) {
-  std::printf("\nsummary: %d hands, game code %d, %d-card deck, budget %.3g s, seed %u\n",
-              tally.hands, options.gameMode, options.deckCards, options.budget, options.seed);
-  if (bySeat) {
-    for (int seat = 0; seat < 4; ++seat) {
-      if (!isSeated(options.gameMode, seat)) continue;
-      std::printf("  seat %d %-6s wins %d, average points %+.3f\n", seat,
-                  policyName(options.policies[seat]), tally.wins[seat],
-                  ratio(static_cast<double>(tally.points[seat]), tally.handsSeated[seat]));
-    }
+// Runs hands, writes what each produced and keeps the figures; owns the record file.
+class Run {
+ public:
+  Run(const Options& options, const app::CommandLine& line) : options_(options), line_(line) {}
+  ~Run() {
+    if (record_) std::fclose(record_);
   }
-  for (const Policy policy : {Policy::Search, Policy::FirstLegal}) {
-    const int index = static_cast<int>(policy);
-    if (tally.policySeatHands[index] == 0) continue;
-    std::printf(
-        "  policy %-6s win rate %.3f (%d wins in %d seat-hands), average points %+.3f\n",
-        policyName(policy), ratio(tally.policyWins[index], tally.policySeatHands[index]),
-        tally.policyWins[index], tally.policySeatHands[index],
-        ratio(static_cast<double>(tally.policyPoints[index]), tally.policySeatHands[index]));
-  }
-  std::printf("  instant wins: %d\n", tally.luckyWins);
-  std::printf(
-      "  search moves: %ld searched, %ld settled by rule; iterations per searched move: "
-      "average %.1f, min %d, max %d\n",
-      tally.searchedMoves, tally.settledMoves,
-      ratio(static_cast<double>(tally.iterations), static_cast<double>(tally.searchedMoves)),
-      std::max(tally.minIterations, 0), tally.maxIterations);
-  std::printf(
-      "  corrections: %ld moves breaking the rules replaced by the driver, %ld refused "
-      "by the worker's check\n",
-      tally.driverCorrections, tally.workerCorrections);
-}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
-void prepare(GameState& state, const Options& options) {
-  state.thinkTime = options.budget;
+  bool openRecord() {
+    if (options_.recordFile.empty()) return true;
+    record_ = std::fopen(options_.recordFile.c_str(), "w");
+    if (record_) return true;
+    return recordFailed();
+  }
+
+  bool finishOutput() const { return line_.flushOutput(); }
+
+  // The hand's output and record line are written out before the next hand starts.
+  bool finishHand(const HandRecord& hand) {
+    tally_.count(options_.gameMode, hand);
+    if (record_) {
+      std::fprintf(record_, "%s\n", handJson(hand).c_str());
+      if (std::fflush(record_) != 0 || std::ferror(record_)) return recordFailed();
+    }
+    return line_.flushOutput();
+  }
+
+  void printSummary(bool bySeat) const {
+    const Tally& t = tally_;
+    std::printf("\nsummary: %d hands%s, game code %d, %d-card deck, ", t.hands,
+                interrupted ? " (interrupted)" : "", options_.gameMode, options_.deckCards);
+    if (options_.iterations > 0) {
+      std::printf("%d iterations a searched move", options_.iterations);
+    } else {
+      std::printf("budget %.3g s", options_.budget);
+    }
+    if (options_.deal) {
+      std::printf(", deal seed %llu\n", static_cast<unsigned long long>(options_.deal->value()));
+    } else {
+      std::printf(", seed %u\n", options_.seed);
+    }
+    if (bySeat) {
+      for (int seat = 0; seat < 4; ++seat) {
+        if (!isSeated(options_.gameMode, seat)) continue;
+        std::printf("  seat %d %-6s wins %d, average points %+.3f\n", seat,
+                    policyName(options_.policies[seat]), t.wins[seat],
+                    ratio(static_cast<double>(t.points[seat]), t.handsSeated[seat]));
+      }
+    }
+    const int seated = static_cast<int>(seatedSeats(options_.gameMode).size());
+    for (const Policy policy : {Policy::Search, Policy::FirstLegal}) {
+      const auto index = static_cast<std::size_t>(policy);
+      if (t.policySeatHands[index] == 0) continue;
+      // The share of the hands that the policy's seats win when every seat plays alike.
+      const double evenShare =
+          ratio(static_cast<double>(t.policySeatHands[index]), static_cast<double>(t.seatHands));
+      std::printf(
+          "  policy %-6s won %d of %d hands (%.3f; even share %.3f, %g of %d seats), average "
+          "points a seat-hand %+.3f\n",
+          policyName(policy), t.policyWins[index], t.hands, ratio(t.policyWins[index], t.hands),
+          evenShare, evenShare * seated, seated,
+          ratio(static_cast<double>(t.policyPoints[index]),
+                static_cast<double>(t.policySeatHands[index])));
+    }
+    std::printf("  instant wins: %d\n", t.luckyWins);
+    std::printf(
+        "  search moves: %ld searched, %ld settled by rule; iterations per searched move: "
+        "average %.1f, min %d, max %d\n",
+        t.searchedMoves, t.settledMoves,
+        ratio(static_cast<double>(t.iterations), static_cast<double>(t.searchedMoves)),
+        std::max(t.minIterations, 0), t.maxIterations);
+    std::printf(
+        "  corrections: %ld moves breaking the rules replaced by the driver, %ld refused "
+        "by the worker's check\n",
+        t.driverCorrections, t.workerCorrections);
+  }
+
+ private:
+  bool recordFailed() const {
+    const int error = errno;
+    line_.report("cannot write the record " + platform::Log::printable(options_.recordFile) + ": " +
+                 std::strerror(error));
+    return false;
+  }
+
+  const Options& options_;
+  const app::CommandLine& line_;
+  std::FILE* record_ = nullptr;
+  Tally tally_;
+};
+
+void prepare(GameState& state, MonteCarloTreeSearch& search, const Options& options) {
+  state.thinkTime = static_cast<float>(options.budget);
   // No table animates the moves, so a move settled by rule is handed over at once.
   state.minThinkTime = 0.0f;
+  search.setIterationLimit(options.iterations);
 }
 
-void dealSeeded(GameState& state, const Options& options, std::uint32_t dealSeed) {
-  GameState::setShuffleSource([dealSeed](DeckOfCards& deck) { deck.shuffleDeckOfCards(dealSeed); });
+// Deals the hand of seed on state. With carried, the deck and the previous winner are
+// what state's last hand left, as at a table; otherwise the seed restores them.
+void deal(GameState& state, const DealSeed& seed, bool carried) {
+  if (carried) {
+    GameState::setShuffleSource(
+        [shuffle = seed.shuffleSeed()](DeckOfCards& deck) { deck.shuffleDeckOfCards(shuffle); });
+  } else {
+    state.winner = seed.previousWinner;
+    GameState::setShuffleSource([seed](DeckOfCards& deck) {
+      deck = DeckOfCards{};
+      deck.setDeckMode(seed.deckCards == 40 ? 1 : 0);
+      for (std::uint32_t i = 0; i <= seed.handIndex; ++i) deck.shuffleDeckOfCards(seed.runSeed + i);
+    });
+  }
+  seed.seedPlayouts();
   // No favour for seat 0: no deal help, and instant-win hands stay where they fall.
-  state.NewGame(options.gameMode, options.deckCards == 40 ? 1 : 0, false, true);
+  state.NewGame(seed.gameMode, seed.deckCards == 40 ? 1 : 0, false, true);
   while (state.getNextDealCardPlayer() != -1) {
   }
 }
 
-// Hands in a row at one table, as the table scene plays them.
-void playTable(const Options& options) {
-  GameState state;
-  MonteCarloTreeSearch search;
-  Tally tally;
-  for (int hand = 0; hand < options.hands; ++hand) {
-    prepare(state, options);
-    dealSeeded(state, options, options.seed + static_cast<std::uint32_t>(hand));
-    std::printf("hand %d (game code %d, seat %d starts)\n", hand + 1, options.gameMode,
-                state.getCurrentPlayerTurn());
-    const HandResult result = playHand(state, search, options.policies, tally, true);
-    printHandResult(options.gameMode, result);
-    count(tally, options.gameMode, options.policies, result);
-    CardHelper::sharedCardHelper()->resetHistories();
-  }
-  printSummary(options, tally, true);
+void printHandHeading(const HandRecord& hand, const GameState& state) {
+  std::printf("hand %d (game code %d, seat %d starts, deal seed %llu)\n", hand.number,
+              state.gameMode, state.getCurrentPlayerTurn(),
+              static_cast<unsigned long long>(hand.seed.value()));
 }
 
-// Every deal is the first hand of a fresh table, played once with the given policies and
-// once with each policy moved on to the next seated seat.
-void playStrength(const Options& options) {
-  Tally tally;
-  const std::vector<int> seats =
-      options.gameMode % 2 != 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 2};
-  for (int deal = 0; deal < options.strengthDeals; ++deal) {
-    for (int rotation = 0; rotation < 2; ++rotation) {
-      std::array<Policy, 4> policies = options.policies;
-      for (std::size_t i = 0; i < seats.size(); ++i) {
-        policies[seats[(i + rotation) % seats.size()]] = options.policies[seats[i]];
-      }
+// Hands in a row at one table, as the table scene plays them; or the one hand of --deal.
+// Returns the exit status.
+int playTable(const Options& options, Run& run) {
+  GameState state;
+  MonteCarloTreeSearch search;
+  const int hands = options.deal ? 1 : options.hands;
+  for (int hand = 0; hand < hands && !interrupted; ++hand) {
+    HandRecord record;
+    record.policies = options.policies;
+    if (options.deal) {
+      record.seed = *options.deal;
+    } else {
+      record.seed = {options.seed, static_cast<std::uint32_t>(hand), state.winner, options.gameMode,
+                     options.deckCards};
+    }
+    record.number = static_cast<int>(record.seed.handIndex) + 1;
+    prepare(state, search, options);
+    deal(state, record.seed, !options.deal);
+    printHandHeading(record, state);
+    if (!playHand(state, search, record, true)) {
+      std::printf("  interrupted: the hand is not counted\n");
+      break;
+    }
+    printHandResult(options.gameMode, record);
+    CardHelper::sharedCardHelper()->resetHistories();
+    if (!run.finishHand(record)) return 1;
+  }
+  run.printSummary(true);
+  if (!run.finishOutput()) return 1;
+  return interrupted ? kInterruptedStatus : 0;
+}
+
+// The policies of every rotation through the seated seats, the one given first; a rotation
+// that repeats an earlier one (search,first,search,first turned by two) is left out, since
+// it would play the same hands again.
+std::vector<std::array<Policy, 4>> rotations(const Options& options) {
+  const std::vector<int> seats = seatedSeats(options.gameMode);
+  std::vector<std::array<Policy, 4>> all;
+  for (std::size_t rotation = 0; rotation < seats.size(); ++rotation) {
+    std::array<Policy, 4> policies = options.policies;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+      policies[seats[(i + rotation) % seats.size()]] = options.policies[seats[i]];
+    }
+    if (std::find(all.begin(), all.end(), policies) == all.end()) all.push_back(policies);
+  }
+  return all;
+}
+
+// Every deal is the first hand of a fresh table, played once for each rotation of the
+// policies through the seated seats, so that each policy plays every seat of every deal.
+int playStrength(const Options& options, Run& run) {
+  const std::vector<int> seats = seatedSeats(options.gameMode);
+  const std::vector<std::array<Policy, 4>> arrangements = rotations(options);
+  for (int dealNumber = 0; dealNumber < options.strengthDeals && !interrupted; ++dealNumber) {
+    for (std::size_t rotation = 0; rotation < arrangements.size() && !interrupted; ++rotation) {
+      HandRecord record;
+      record.policies = arrangements[rotation];
+      record.seed = {options.seed + static_cast<std::uint32_t>(dealNumber), 0, -1, options.gameMode,
+                     options.deckCards};
+      record.number = dealNumber + 1;
+      record.rotation = static_cast<int>(rotation);
       GameState state;
       MonteCarloTreeSearch search;
-      prepare(state, options);
-      dealSeeded(state, options, options.seed + static_cast<std::uint32_t>(deal));
-      const HandResult result = playHand(state, search, policies, tally, false);
-      count(tally, options.gameMode, policies, result);
-      std::printf("deal %d, rotation %d:", deal + 1, rotation);
-      for (const int seat : seats) std::printf(" %s", policyName(policies[seat]));
-      printHandResult(options.gameMode, result);
+      prepare(state, search, options);
+      deal(state, record.seed, false);
+      std::printf("deal %d, rotation %zu (deal seed %llu):", record.number, rotation,
+                  static_cast<unsigned long long>(record.seed.value()));
+      for (const int seat : seats) std::printf(" %s", policyName(record.policies[seat]));
+      if (!playHand(state, search, record, false)) {
+        std::printf(" interrupted: the hand is not counted\n");
+        break;
+      }
+      printHandResult(options.gameMode, record);
       CardHelper::sharedCardHelper()->resetHistories();
+      if (!run.finishHand(record)) return 1;
     }
   }
-  printSummary(options, tally, false);
+  run.printSummary(false);
+  if (!run.finishOutput()) return 1;
+  return interrupted ? kInterruptedStatus : 0;
+}
+
+app::CommandLine commandLine(Options& options) {
+  app::CommandLine line(
+      "selfplay", "[options]",
+      "Deals and plays whole hands with a computer player at every seat, each seat by the\n"
+      "tree search or by the first legal move, and prints every deal (with its deal seed),\n"
+      "move, event and result and a summary.");
+  line.option("--mode", "CODE",
+              "game code: 1 placement, 3 card count, 5 winner takes all (four seats); 2, 4, 6 "
+              "the same at two seats (seats 0 and 2)",
+              "3", app::integerIn(options.gameMode, 1, 6));
+  line.option("--deck", "CARDS", "52 cards, or 40 (no 3s, 4s, 5s; two-seat codes only)", "52",
+              {"40 or 52", [&options](std::string_view text) {
+                 if (text != "40" && text != "52") return false;
+                 options.deckCards = text == "40" ? 40 : 52;
+                 return true;
+               }});
+  line.option("--budget", "SECONDS", "search time of a searched move (the table's levels: 2, 4, 6)",
+              "2", app::numberIn(options.budget, 0, 600, "0..600"));
+  line.option("--iterations", "N",
+              "search iterations of a searched move, in place of the budget: the same command "
+              "then plays the same hands on every machine",
+              "none: the budget", app::integerIn(options.iterations, 1, 10'000'000));
+  line.option("--hands", "N", "hands in a row at one table", "1",
+              app::integerIn(options.hands, 1, 1'000'000));
+  line.option("--seed", "N", "seed of the run's deals", "1",
+              app::integerIn<std::uint32_t>(options.seed, 0, UINT32_MAX));
+  line.option("--seats", "P0,P1,P2,P3",
+              "policy per seat: search (the tree search) or first (the first legal move); at "
+              "two seats only seats 0 and 2 play",
+              "search,first,search,first; at two seats search at seat 0, first at seat 2",
+              {"four of search and first, joined by commas", [&options](std::string_view list) {
+                 std::array<Policy, 4> policies{};
+                 for (int seat = 0; seat < 4; ++seat) {
+                   const std::size_t comma = list.find(',');
+                   const std::optional<Policy> policy = parsePolicy(list.substr(0, comma));
+                   if (!policy || (seat < 3) != (comma != std::string_view::npos)) return false;
+                   policies[seat] = *policy;
+                   list = comma == std::string_view::npos ? std::string_view{}
+                                                          : list.substr(comma + 1);
+                 }
+                 options.policies = policies;
+                 return true;
+               }});
+  line.option("--strength", "DEALS",
+              "plays DEALS seeded deals once for each rotation of the policies through the "
+              "seats (four rotations at four seats, two at two; one that repeats an earlier "
+              "arrangement is left out) and compares the policies; the seats must hold both "
+              "policies, and --hands does not apply",
+              "none", app::integerIn(options.strengthDeals, 1, 1'000'000));
+  line.option("--deal", "SEED",
+              "replays the one hand of a deal seed that a run printed: its game code, deck, "
+              "deck order and starting seat; with the run's --seats and --iterations it plays "
+              "the same moves",
+              "none", {"a deal seed that selfplay printed", [&options](std::string_view text) {
+                         std::uint64_t value = 0;
+                         if (!app::integerIn<std::uint64_t>(value, 0, UINT64_MAX).read(text)) {
+                           return false;
+                         }
+                         options.deal = DealSeed::from(value);
+                         return options.deal.has_value();
+                       }});
+  line.option("--record", "FILE",
+              "writes every hand (deal, moves with their seat and policy, events, result) to "
+              "FILE as one JSON object a line",
+              "none", app::textValue(options.recordFile, "a file name"));
+  return line;
+}
+
+// The checks between options; false after one line naming the option.
+bool checkOptions(Options& options, const app::CommandLine& line) {
+  if (options.deal) {
+    const DealSeed& deal = *options.deal;
+    const std::string seed = std::to_string(deal.value());
+    if (options.strengthDeals > 0) {
+      line.report("--deal " + seed + ": replays one hand, not a --strength run");
+      return false;
+    }
+    if (line.given("--mode") && options.gameMode != deal.gameMode) {
+      line.report("--mode " + std::to_string(options.gameMode) + ": the deal seed " + seed +
+                  " is of game code " + std::to_string(deal.gameMode));
+      return false;
+    }
+    if (line.given("--deck") && options.deckCards != deal.deckCards) {
+      line.report("--deck " + std::to_string(options.deckCards) + ": the deal seed " + seed +
+                  " is of the " + std::to_string(deal.deckCards) + "-card deck");
+      return false;
+    }
+    options.gameMode = deal.gameMode;
+    options.deckCards = deal.deckCards;
+    for (const char* ignored : {"--hands", "--seed"}) {
+      if (line.given(ignored)) {
+        line.report(std::string(ignored) + " is ignored with --deal, which replays one hand");
+      }
+    }
+  }
+  if (options.deckCards == 40 && !isTwoSeat(options.gameMode)) {
+    line.report("--deck 40: the 40-card deck needs a two-seat game code (--mode 2, 4 or 6)");
+    return false;
+  }
+  if (!line.given("--seats") && isTwoSeat(options.gameMode)) {
+    options.policies[2] = Policy::FirstLegal;
+  }
+  if (options.strengthDeals > 0) {
+    std::array<bool, kPolicyCount> present{};
+    for (const int seat : seatedSeats(options.gameMode)) {
+      present[static_cast<std::size_t>(options.policies[seat])] = true;
+    }
+    if (!present[0] || !present[1]) {
+      line.report("--strength " + std::to_string(options.strengthDeals) +
+                  ": the seats of game code " + std::to_string(options.gameMode) +
+                  " must hold both policies (see --seats)");
+      return false;
+    }
+    if (line.given("--hands")) {
+      line.report("--hands is ignored with --strength, which plays each deal once a rotation");
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = parseOptions(argc, argv);
-  if (!options) {
-    printUsage();
-    return argc == 2 && std::string_view(argv[1]) == "--help" ? 0 : 2;
+  Options options;
+  app::CommandLine line = commandLine(options);
+  if (const auto outcome = line.parse(argc, argv); outcome != app::CommandLine::Outcome::Run) {
+    return app::CommandLine::exitStatus(outcome);
   }
-  GameState::g.seed(options->seed);
-  if (options->strengthDeals > 0) {
-    playStrength(*options);
-  } else {
-    playTable(*options);
-  }
-  return 0;
+  if (!checkOptions(options, line)) return 2;
+  std::signal(SIGINT, onInterrupt);
+  Run run(options, line);
+  if (!run.openRecord()) return 1;
+  return options.strengthDeals > 0 ? playStrength(options, run) : playTable(options, run);
 }

@@ -19,19 +19,6 @@ function(quorvan_library folder)
   set(QUORVAN_LIBRARIES ${QUORVAN_LIBRARIES} PARENT_SCOPE)
 endfunction()
 
-# Two static libraries that call each other; a library without sources yet is
-# an interface library and takes part only once it has some.
-function(quorvan_link_mutually first second)
-  get_target_property(first_type ${first} TYPE)
-  get_target_property(second_type ${second} TYPE)
-  if(first_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${first} PUBLIC ${second})
-  endif()
-  if(second_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(${second} PUBLIC ${first})
-  endif()
-endfunction()
-
 # app/<name>.cpp becomes the program <name>.
 function(quorvan_apps)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
@@ -71,6 +58,28 @@ function(quorvan_tests folder)
     target_link_libraries(${target} PRIVATE ${GMPXX_LIBRARY} ${GMP_LIBRARY})
   endif()
   gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QUORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# tests/app/*.cpp: one test program that runs the built programs (the app/ programs) with
+# arguments and checks what they print and their exit status.
+function(quorvan_program_tests)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/app/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(quorvan_app_tests ${sources})
+  target_link_libraries(quorvan_app_tests PRIVATE quorvan_testsupport GTest::gmock GTest::gtest_main)
+  file(GLOB programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+  foreach(source ${programs})
+    get_filename_component(name ${source} NAME_WE)
+    add_dependencies(quorvan_app_tests ${name})
+  endforeach()
+  target_compile_definitions(quorvan_app_tests PRIVATE
+    QUORVAN_PROGRAM_DIR="$<TARGET_FILE_DIR:quorvan>")
+  gtest_discover_tests(quorvan_app_tests
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QUORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

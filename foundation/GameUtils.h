@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Player.h"
-#include "game/Turn.h"
+#include "foundation/Player.h"
+#include "foundation/Turn.h"
 #include "platform/SpriteFrame.h"
 
 class GameUtils {

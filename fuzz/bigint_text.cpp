@@ -33,7 +33,8 @@ std::string expectedText(std::string_view input) {
     return "0";
   }
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  return (negative && digits != "0" ? "-" : "") + std::string(digits);
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  return std::string(negative && digits != "0" ? "-" : "").append(digits);
 }
 
 }  // namespace

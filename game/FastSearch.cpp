@@ -5,8 +5,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "foundation/PlayerState.h"
 #include "game/GameHistories.h"
-#include "game/PlayerState.h"
 #include "rules/CardHelper.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Turn.h"
 #include "game/GameState.h"
 #include "game/MTCTNode.h"
-#include "game/Turn.h"
 #include "rules/ChunkedArray.h"
 #include "rules/CardSetsType.h"
 #include "rules/SegmentedMap.h"

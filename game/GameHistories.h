@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/Turn.h"
+#include "foundation/Turn.h"
 
 class GameHistories {
  public:

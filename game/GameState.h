@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Player.h"
+#include "foundation/PlayerState.h"
+#include "foundation/Turn.h"
 #include "game/BombScore.h"
 #include "game/CopyableAtomic.h"
-#include "game/Player.h"
-#include "game/PlayerState.h"
 #include "game/PlayoutSeedDevice.h"
-#include "game/Turn.h"
 #include "rules/DeckOfCards.h"
 
 class GameState {

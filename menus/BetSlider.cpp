@@ -150,7 +150,7 @@ void BetSlider::SelectElement(int index) {
     node->runAction(pop());
   }
   showFillRatio(fillRatios_[index]);
-  WidgetKit::playButtonClick();
+  if (clicksEnabled_) WidgetKit::playButtonClick();
 }
 
 void BetSlider::UnSelectElement(int index) {

@@ -46,6 +46,9 @@ class BetSlider : public platform::Layer {
   // selections until SetNormalState.
   void SetDisableState();
   void SetNormalState();
+  // While off, a selection makes no click (the owner's choice at its build, which nobody
+  // pressed). On for a new slider.
+  void setClicksEnabled(bool enabled) { clicksEnabled_ = enabled; }
 
   // State for the owner and tests; the nodes are null until built.
   const std::vector<BigInt>& betElements() const { return betElements_; }
@@ -89,5 +92,6 @@ class BetSlider : public platform::Layer {
   int selectedIndex_ = -1;
   int affordableCount_ = 0;
   bool isDisabled_ = false;
+  bool clicksEnabled_ = true;
   std::shared_ptr<platform::TouchListener> listener_;
 };

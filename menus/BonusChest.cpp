@@ -47,6 +47,11 @@ platform::SpriteFrames BonusChest::getAnimation(const char* format, int n) {
   return GameUtils::sharedGameUtils->getAnimation(format, n);
 }
 
+void BonusChest::setMenuEnabled(bool enabled) {
+  menuEnabled_ = enabled;
+  if (menu_) menu_->setEnabled(enabled);
+}
+
 RefPtr<platform::Action> BonusChest::rise(double seconds) const {
   return platform::MoveBy::create(seconds, Vec2(0, 0.5f * contentSize().height));
 }
@@ -92,9 +97,10 @@ void BonusChest::build() {
                                           [this](platform::MenuItem*) { chestOpenCallback(); });
   readyButton_->setPosition(idleChest_->position());
   readyButton_->setVisible(false);
-  RefPtr<platform::Menu> menu = platform::Menu::create({readyButton_});
-  menu->setPosition(0, 0);
-  addChild(menu, 1);
+  menu_ = platform::Menu::create({readyButton_});
+  menu_->setPosition(0, 0);
+  menu_->setEnabled(menuEnabled_);
+  addChild(menu_, 1);
 
   const platform::SpriteFrames chestFrames = getAnimation("chest-%d.png", 5);
   openingChest_ = chestFrames.empty()

@@ -12,6 +12,7 @@
 #include "foundation/BigInt.h"
 #include "platform/Action.h"
 #include "platform/LabelTTF.h"
+#include "platform/Menu.h"
 #include "platform/MenuItemSprite.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
@@ -47,6 +48,12 @@ class BonusChest : public platform::Node {
   // The sprite frames named by format with 0 .. n - 1, each held by the list.
   platform::SpriteFrames getAnimation(const char* format, int n);
 
+  // Switches the menu of the ready button on or off (on for a new chest, before and after
+  // it is built): the owner keeps it in step with its own buttons, so that no panel, popup
+  // or overlay has the chest open beneath it.
+  void setMenuEnabled(bool enabled);
+  bool isMenuEnabled() const { return menuEnabled_; }
+
   void update(float dt) override;
 
   int chestState() const { return chestState_; }
@@ -77,6 +84,8 @@ class BonusChest : public platform::Node {
   platform::RefPtr<platform::Sprite> openingChest_;
   platform::RefPtr<platform::Sprite> coinSprite_;
   platform::RefPtr<platform::MenuItemSprite> readyButton_;
+  platform::RefPtr<platform::Menu> menu_;  // holds readyButton_ alone
+  bool menuEnabled_ = true;
   platform::RefPtr<platform::LabelTTF> timeLabel_;
   platform::RefPtr<platform::LabelTTF> rewardLabel_;
   char textBuffer_[256] = {};

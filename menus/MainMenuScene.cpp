@@ -6,6 +6,7 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
+#include "foundation/SavedHandKeys.h"
 #include "menus/BladeScene.h"
 #include "menus/BonusChest.h"
 #include "menus/DeckScene.h"
@@ -26,7 +27,6 @@
 #include "platform/InputDispatcher.h"
 #include "platform/KeyListener.h"
 #include "platform/LabelTTF.h"
-#include "table/GamePlayScene.h"
 #include "widgets/ChipLabel.h"
 #include "widgets/DotsMoveLayer.h"
 #include "widgets/GamePlaySettingsLayer.h"
@@ -258,7 +258,8 @@ void MainMenuScene::addChipDisplay(bool immediate, const platform::Node& back) {
   if (GameSettings::TotalHumanChip < BigInt(kFullBalanceWidthBelow)) {
     label->setString("$100.000");
     labelWidth = label->contentSize().width;
-    label->setString("$" + GameSettings::TotalHumanChip.toChipFormat());
+    // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+    label->setString(std::string("$").append(GameSettings::TotalHumanChip.toChipFormat()));
   }
 
   platform::ClippingNode* background =
@@ -338,6 +339,7 @@ void MainMenuScene::addDeckShop() {
 
 void MainMenuScene::addBonusChest() {
   RefPtr<BonusChest> chest = platform::makeRef<BonusChest>();
+  chest->setMenuEnabled(buttonMenu->isEnabled());
   addChild(chest, kChestZ);
   // The watch-ads picture is measured only, so the chest sits on the bottom row.
   chest->setPosition(chest->contentSize().width / 2,
@@ -345,6 +347,7 @@ void MainMenuScene::addBonusChest() {
   chest->chestOpenEventCallback = [this](platform::Ref* sender, BigInt reward) {
     onChestOpenEvent(sender, std::move(reward));
   };
+  bonusChest = chest.get();
 }
 
 void MainMenuScene::addSettingsPanel() {
@@ -392,7 +395,10 @@ void MainMenuScene::finishBuild() {
   if (tag() == kImmediateBuildTag && GameSettings::Total100Hand == 0) settingsBtnCallback();
 }
 
-void MainMenuScene::setMenuEnabled(bool enabled) { buttonMenu->setEnabled(enabled); }
+void MainMenuScene::setMenuEnabled(bool enabled) {
+  buttonMenu->setEnabled(enabled);
+  if (bonusChest) bonusChest->setMenuEnabled(enabled);
+}
 
 // ---- Buttons.
 
@@ -412,7 +418,7 @@ void MainMenuScene::playButtonCallback() {
   // Play acts at the end of its bounce; a panel opened by another button meanwhile keeps
   // the menu off, and one panel at a time stays open.
   if (!buttonMenu->isEnabled()) return;
-  if (GamePlayScene::hasSavedHand()) {
+  if (SavedHandKeys::hasSavedHand()) {
     showUnfinishedScene();
     return;
   }

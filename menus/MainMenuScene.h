@@ -9,11 +9,13 @@
 #include <string>
 
 #include "foundation/BigInt.h"
+#include "foundation/GameScenes.h"
 #include "platform/Menu.h"
 #include "platform/MenuItemSprite.h"
 #include "platform/Scene.h"
 
 class BladeScene;
+class BonusChest;
 class ChipLabel;
 class DeckScene;
 class MoreChipScene;
@@ -36,7 +38,7 @@ class MainMenuScene : public platform::Scene {
   static constexpr int kImmediateBuildTag = 1002;
   // A menu reached from the table after the player went broke (built in stages like an
   // untagged one).
-  static constexpr int kBrokeTag = 1001;
+  static constexpr int kBrokeTag = GameScenes::kBrokeTag;
   static constexpr int kStageCount = 9;
 
   // A new menu, initialised; null when it cannot be made. The caller tags it and replaces
@@ -107,6 +109,7 @@ class MainMenuScene : public platform::Scene {
   RateScene* ratePopup() const { return rateScene; }
   ShareScene* sharePopup() const { return shareScene; }
   MoreChipScene* moreChipPopup() const { return moreChipScene; }
+  BonusChest* chest() const { return bonusChest; }
 
   std::string_view typeName() const override { return "MainMenuScene"; }
 
@@ -139,6 +142,7 @@ class MainMenuScene : public platform::Scene {
   // amount is cleared and the settings saved. False when nothing positive was pending.
   bool payPendingReward(BigInt& pending);
   void payShareReward();
+  // buttonMenu and the bonus chest's menu, on or off together.
   void setMenuEnabled(bool enabled);
 
   int loadStep = 0;
@@ -158,6 +162,8 @@ class MainMenuScene : public platform::Scene {
   MoreChipScene* moreChipScene = nullptr;
   ShareScene* shareScene = nullptr;
   UnfinishedScene* unfinishedScene = nullptr;
+  // Kept so that its menu follows buttonMenu.
+  BonusChest* bonusChest = nullptr;
   // Rewards wait until the screen that shows them is complete.
   bool buildFinished = false;
   platform::ClippingNode* chipBackgroundNode = nullptr;

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "foundation/GameSettings.h"
+#include "foundation/SavedHandKeys.h"
 #include "menus/MainMenuScene.h"
 #include "menus/MoreChipScene.h"
 #include "menus/ShareScene.h"
 #include "menus/UnfinishedScene.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
-#include "table/GamePlayScene.h"
 #include "widgets/ChipLabel.h"
 #include "widgets/WidgetKit.h"
 
@@ -59,10 +59,10 @@ void MainMenuScene::unfinishedHandGiveUpCallback() {
   WidgetKit::playEffect(kChipSound);
   // The give-up amount belongs to the saved hand: without one there is nothing to charge,
   // so a repeated give-up, or a stale amount left beside a cleared save, moves no chips.
-  if (GamePlayScene::hasSavedHand()) {
+  if (SavedHandKeys::hasSavedHand()) {
     changeChips(UnfinishedScene::storedGiveUpMoney());
   }
-  GamePlayScene::clearGameStateCallback();
+  SavedHandKeys::clearSavedHand();
 }
 
 void MainMenuScene::outOfChipCallback() {

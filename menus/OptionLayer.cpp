@@ -151,7 +151,8 @@ void OptionLayer::build() {
   selectedTableMode_ = favourite >= 0 && favourite < kTableModeCount ? favourite : 0;
   tableModeToggles_[selectedTableMode_]->setSelectedIndex(1);
   showLanguageTierToggles();
-  UpdateBaseOnVisibility();
+  // Nothing is pressed while the menu builds: no click.
+  selectTier(walletTier(), false);
 }
 
 void OptionLayer::setVisible(bool visible) {
@@ -162,22 +163,23 @@ void OptionLayer::setVisible(bool visible) {
   dimLayer_->runAction(platform::FadeTo::create(kDimFadeSeconds, visible ? kDimOpacity : 0));
 }
 
-void OptionLayer::UpdateBaseOnVisibility() {
+int OptionLayer::walletTier() {
   const BigInt& wallet = GameSettings::TotalHumanChip;
-  if (wallet < highRollerWallet()) {
-    gameLevelSelectCallback(0);
-  } else if (wallet < superHighRollerWallet()) {
-    gameLevelSelectCallback(1);
-  } else {
-    gameLevelSelectCallback(2);
-  }
+  if (wallet < highRollerWallet()) return 0;
+  return wallet < superHighRollerWallet() ? 1 : 2;
 }
 
-void OptionLayer::gameLevelSelectCallback(int tier) {
+void OptionLayer::UpdateBaseOnVisibility() { gameLevelSelectCallback(walletTier()); }
+
+void OptionLayer::gameLevelSelectCallback(int tier) { selectTier(tier, true); }
+
+void OptionLayer::selectTier(int tier, bool click) {
   if (betSlider_) {
+    betSlider_->setClicksEnabled(click);
     betSlider_->SetNormalState();
     betSlider_->SetBetElment(BetSlider::getBetElements(selectedGameMode_, tier));
     betSlider_->UpdateMaxBetLimit();
+    betSlider_->setClicksEnabled(true);
   }
   setRadio(shownTierToggles(), tier);
   // A tier above the wallet's greys the slider; the bet it committed stays, and Start's
@@ -186,7 +188,7 @@ void OptionLayer::gameLevelSelectCallback(int tier) {
   const bool aboveWallet =
       (wallet < superHighRollerWallet() && tier == 2) || (wallet < highRollerWallet() && tier >= 1);
   if (aboveWallet && betSlider_) betSlider_->SetDisableState();
-  WidgetKit::playButtonClick();
+  if (click) WidgetKit::playButtonClick();
 }
 
 void OptionLayer::tableModeSelectCallback(int mode) {

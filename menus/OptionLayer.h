@@ -31,7 +31,8 @@ class OptionLayer : public platform::Node {
   // Shows or hides the panel; the dim layer fades in to 200 or out to 0 over 0.25 s.
   void setVisible(bool visible) override;
 
-  // Chooses the stake tier from the wallet; the owner calls it right after showing.
+  // Chooses the stake tier from the wallet, with the clicks of a press; the owner calls it
+  // right after showing. The build chooses the same tier silently.
   void UpdateBaseOnVisibility();
   // The tier toggles' handler: the slider's values, limits and state for the tier.
   void gameLevelSelectCallback(int tier);
@@ -71,6 +72,10 @@ class OptionLayer : public platform::Node {
   // One language's tier toggles, not yet placed.
   Toggles makeTierToggles(bool english);
   const Toggles& shownTierToggles() const;
+  // The tier the wallet is offered first.
+  static int walletTier();
+  // gameLevelSelectCallback, with or without the clicks (its own and the slider's).
+  void selectTier(int tier, bool click);
   void showLanguageTierToggles();
 
   platform::RefPtr<platform::LayerColor> dimLayer_;

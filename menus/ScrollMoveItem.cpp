@@ -88,7 +88,8 @@ void ScrollMoveItem::setPriceUnlockStatus(BigInt price) {
     unlockButton_->setVisible(false);
     return;
   }
-  const std::string text = "$" + price.toDotFormat(false);
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  const std::string text = std::string("$").append(price.toDotFormat(false));
   if (priceLabel_) {
     priceLabel_->setString(text);
   } else {

@@ -4,13 +4,13 @@
 
 #include "platform/Node.h"
 #include "platform/Ref.h"
-#include "table/GamePlayScene.h"
+#include "platform/Scene.h"
 
 namespace TableStart {
 
-// Creates the table scene, gives it the tag (kNoTag for a new hand) and replaces the
-// running scene by it with a 0.05 s fade through black; returns the table. Null, with
-// nothing replaced, when the table scene cannot be made.
-platform::RefPtr<GamePlayScene> replaceMenuByTable(int tag = platform::Node::kNoTag);
+// Asks the scene registry for the table, gives it the tag (kNoTag for a new hand) and
+// replaces the running scene by it with a 0.05 s fade through black; returns the table.
+// Null, with nothing replaced, when the table scene cannot be made.
+platform::RefPtr<platform::Scene> replaceMenuByTable(int tag = platform::Node::kNoTag);
 
 }  // namespace TableStart

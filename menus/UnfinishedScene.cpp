@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "foundation/GameScenes.h"
 #include "foundation/GameSettings.h"
+#include "foundation/SavedHandKeys.h"
 #include "menus/LanguageButton.h"
 #include "menus/TableStart.h"
 #include "platform/ActionInstant.h"
@@ -14,7 +16,6 @@
 #include "platform/LayerColor.h"
 #include "platform/Menu.h"
 #include "platform/UserDefault.h"
-#include "table/GamePlayScene.h"
 #include "widgets/WidgetKit.h"
 
 using platform::MenuItem;
@@ -24,7 +25,6 @@ using platform::Vec2;
 
 namespace {
 
-constexpr char kGiveUpMoneyKey[] = "game_key_give_up_money";
 constexpr float kLabelFit = 0.75f;  // of the give-up button's width
 constexpr char kContinueActive[] = "savegame/ms_btn_yescontinue_active";
 constexpr char kContinueDisable[] = "savegame/ms_btn_yescontinue_disable";
@@ -32,7 +32,7 @@ constexpr char kContinueDisable[] = "savegame/ms_btn_yescontinue_disable";
 }  // namespace
 
 BigInt UnfinishedScene::storedGiveUpMoney() {
-  BigInt amount(platform::UserDefault::shared().getString(kGiveUpMoneyKey, "0"));
+  BigInt amount(platform::UserDefault::shared().getString(SavedHandKeys::kGiveUpKey, "0"));
   return amount > BigInt(0) ? BigInt(0) : amount;
 }
 
@@ -122,7 +122,7 @@ void UnfinishedScene::runoutCallback() { setVisible(false); }
 void UnfinishedScene::continueBtnCallback() {
   if (isClosing_) return;
   WidgetKit::playButtonClick();
-  TableStart::replaceMenuByTable(GamePlayScene::kResumeTag);
+  TableStart::replaceMenuByTable(GameScenes::kResumeTag);
 }
 
 void UnfinishedScene::giveupBtnCallback() {

@@ -1,10 +1,11 @@
 #include "platform/AssetManifest.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <utility>
 
 #include "platform/Log.h"
@@ -117,13 +118,25 @@ std::vector<std::string> AssetManifest::expandRanges(std::string_view name) {
 }
 
 bool AssetManifest::loadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::error("asset manifest: cannot read " + file.string());
+  // Read through stdio, which reports every failure (a folder, a read error) in errno
+  // instead of throwing from the middle of a read.
+  std::string text;
+  int error = 0;
+  if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+    if (std::ferror(in)) error = errno;
+    std::fclose(in);
+  } else {
+    error = errno;
+  }
+  if (error != 0) {
+    Log::error("asset manifest: cannot read " + Log::printable(file.string()) + ": " +
+               std::strerror(error));
     clear();
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return loadText(text);
 }
 
@@ -162,7 +175,7 @@ bool AssetManifest::loadText(std::string_view text) {
     }
     if (!ok) {
       Log::error("asset manifest: malformed line " + std::to_string(lineNumber) + ": " +
-                 std::string(line));
+                 Log::printable(line));
       clean = false;
     }
   }

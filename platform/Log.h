@@ -34,6 +34,11 @@ class Log {
   static std::size_t count(std::string_view text);
   static void clear();
 
+  // Outside text (a path, a line of a file, an argument) as a log or error line may show
+  // it: bytes other than printable ASCII become \xNN and a backslash \\, so the line says
+  // what the text holds and cannot drive the terminal.
+  static std::string printable(std::string_view text);
+
   static constexpr std::size_t kMaxKept = 10000;
 };
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "foundation/GameScenes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/MonetizeHelper.h"
-#include "menus/MainMenuScene.h"
 #include "platform/ActionInstant.h"
 #include "platform/ActionMove.h"
 #include "platform/ActionProperty.h"
@@ -12,6 +12,7 @@
 #include "platform/Director.h"
 #include "platform/InputDispatcher.h"
 #include "platform/RandomEngine.h"
+#include "platform/SceneRegistry.h"
 #include "widgets/WidgetKit.h"
 
 namespace {
@@ -103,21 +104,15 @@ void GamePlayScene::update(float dt) {
     GameSettings::SaveGame();
   }
 
-  if (blade) {
-    // By index: a touch may end the round (a refused cut passes for the human), and the
-    // clean-up then clears tableCards inside this loop.
-    for (std::size_t i = 0; i < tableCards.size(); ++i) {
-      const int card = tableCards[i];
-      if (card >= 0 && static_cast<std::size_t>(card) < cardViews.size() && cardViews[card])
-        cardViews[card]->UpdateTouch(blade->touchState);
-    }
-  }
+  if (blade && !sidePanelShown()) handTouchToTableCards(blade->touchState);
 
   if (tablePhase == 1) {
     dealTick(dt);
     return;
   }
-  if (tablePhase != 4 || gameState.isGameEnd() || gameState.getCurrentPlayerTurn() <= 0) return;
+  if (tablePhase != 4 || leaveRequested || gameState.isGameEnd() ||
+      gameState.getCurrentPlayerTurn() <= 0)
+    return;
 
   if (moveReady.load()) {
     applyComputerMove();
@@ -142,6 +137,16 @@ void GamePlayScene::applyComputerMove() {
   const int next = gameState.getCurrentPlayerTurn();
   DoInterfacePlayerOnTurn(next);
   if (next != 0) startMove(gameState);
+}
+
+void GamePlayScene::handTouchToTableCards(const TouchState& touch) {
+  // By index: a touch may end the round (a refused cut passes for the human), and the
+  // clean-up then clears tableCards inside this loop.
+  for (std::size_t i = 0; i < tableCards.size(); ++i) {
+    const int card = tableCards[i];
+    if (card >= 0 && static_cast<std::size_t>(card) < cardViews.size() && cardViews[card])
+      cardViews[card]->UpdateTouch(touch);
+  }
 }
 
 void GamePlayScene::dealTick(float dt) {
@@ -198,6 +203,8 @@ void GamePlayScene::onKeyReleased(platform::KeyCode key) {
     return;
   }
   sideMenuOpen = true;
+  // The slide and the fade that follow take half a second: the hand stops now.
+  holdPlayForLeaving();
   auto leave = platform::CallBack::create([this] { registationLeaveTableCallback(); });
   if (menuMoveButton) {
     menuMoveButton->runAction(platform::Sequence::create(
@@ -223,12 +230,18 @@ void GamePlayScene::requestLeaveToast() {
 
 void GamePlayScene::backButtonCallback() { moveBack(false); }
 
+void GamePlayScene::holdPlayForLeaving() {
+  leaveRequested = true;
+  GameEnd();
+}
+
 void GamePlayScene::moveBack(bool broke) {
   if (tableLeft) return;
-  platform::RefPtr<MainMenuScene> menu = MainMenuScene::createScene();
+  platform::RefPtr<platform::Scene> menu = platform::SceneRegistry::create(GameScenes::kMainMenu);
   if (!menu) return;  // the table stays; a later press tries again
   tableLeft = true;
-  if (broke) menu->setTag(MainMenuScene::kBrokeTag);
+  holdPlayForLeaving();
+  if (broke) menu->setTag(GameScenes::kBrokeTag);
   platform::Director::shared().replaceScene(menu, kLeaveFadeSeconds);
   MonetizeHelper::sharedMonetizeHelper()->HideBannerAds();
   if (GameSettings::DoubleChipCount > 0) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/BigInt.h"
+#include "foundation/GameScenes.h"
 #include "foundation/PositonAndAngle.h"
 #include "game/BombScore.h"
 #include "game/GameState.h"
@@ -53,7 +54,7 @@ class PlayerScene;
 class GamePlayScene : public platform::Scene {
  public:
   // The scene tag that makes the table resume the saved hand.
-  static constexpr int kResumeTag = 1004;
+  static constexpr int kResumeTag = GameScenes::kResumeTag;
   static constexpr int kLoadingLayerZ = 5000;
 
   // ---- Creation, lifecycle and frame loop (GamePlayScene.cpp)
@@ -63,14 +64,18 @@ class GamePlayScene : public platform::Scene {
   ~GamePlayScene() override;
   bool init() override;
   void update(float dt) override;
-  // Leaves the table for a new main menu (tagged MainMenuScene::kBrokeTag when broke).
+  // Leaves the table for a new main menu from the scene registry (tagged
+  // GameScenes::kBrokeTag when broke); the table stays when none can be made.
   void moveBack(bool broke);
   void backButtonCallback();
   void registationLeaveTableCallback();
   // The released key's handler; only the back key acts.
   void onKeyReleased(platform::KeyCode key);
-  // Stops the worker and joins it (after a search in progress has ended). Idempotent.
+  // Stops the worker and joins it: a search in progress ends at its next check, its move
+  // unpublished. Idempotent.
   void GameEnd();
+  // Freezes the hand for leaving: no move is played from here on and the worker stops.
+  void holdPlayForLeaving();
   std::string_view typeName() const override { return "GamePlayScene"; }
 
   // ---- Computer-player worker (GamePlaySceneWorker.cpp)
@@ -159,7 +164,7 @@ class GamePlayScene : public platform::Scene {
   void doInterfaceHumanSelectCard(int card);
   void doInterfaceHumanUnselectCard(int card);
   void doInterfaceHumanCancelAllSelectCard();
-  // The play button is enabled exactly while the selection may be played on tableCards.
+  // The play button is enabled exactly while the selection may be played on the live table.
   void doUpdatePlayCardButton();
   void doUpdatePassButton();
   void doHintBombInterface();
@@ -180,9 +185,9 @@ class GamePlayScene : public platform::Scene {
   void updatePlayPassButton();
   void playpassButtonOneHandControlCallback();
   void playButtonOnLRChangeCallback();
-  // Playing, the hand not over and the human to move.
+  // Playing, the hand not over, the table not being left and the human to move.
   bool isHumanTurn() const;
-  // A valid combination that beats the cards shown on the table.
+  // A valid combination that beats the live table (empty when the human leads).
   bool selectionPlayable() const;
   void orderSelectionOnScreen();
   void replaceSelection(const std::vector<int>& cards);
@@ -280,6 +285,9 @@ class GamePlayScene : public platform::Scene {
   void onOneHandLayerCloseCallback();
   void onHowToPlayCloseCallback();
   void onFirstTimeCloseBtnCallback();
+  // The settings, one-hand, how-to-play or first-run panel is shown over the table; no
+  // stroke of the blade then reaches the table's cards.
+  bool sidePanelShown() const;
   // A tap on a seat panel opens the profile panel for that seat; the menus stay enabled.
   void playerTapEvent(int seat);
   void onPlayerAvatarChange(int seat, int avatar);
@@ -410,6 +418,9 @@ class GamePlayScene : public platform::Scene {
   // Creation, lifecycle and frame loop.
   std::shared_ptr<platform::KeyListener> keyListener;
   bool tableLeft = false;  // moveBack has replaced the scene; later calls do nothing
+  // Leaving was asked for (the back key, the leave toggle, the broke return): from then on
+  // no move is searched, published or applied, so the hand stays as the user left it.
+  bool leaveRequested = false;
 
   // Buttons, panels and language; effects and throwables (created by the staged set-up).
   platform::RefPtr<platform::Menu> sideMenu;  // back, settings, one-hand, how-to-play, arrow
@@ -448,11 +459,14 @@ class GamePlayScene : public platform::Scene {
   void dealTick(float dt);
   // Applies a published computer move (the frame loop, tablePhase 4).
   void applyComputerMove();
+  // A copy of the touch to every card view of the latest play, so that they can be cut.
+  void handTouchToTableCards(const TouchState& touch);
   // Asks the host for the leaving toast in the selected language.
   void requestLeaveToast();
 
   // Buttons, panels and language.
-  // Shows a side panel over disabled table menus, or hides it and enables both menus.
+  // Shows a side panel over disabled table menus, or hides it and enables both menus. The
+  // strokes of the fingers down end either way, so none carries across the change.
   void showSidePanel(platform::Node* panel, bool shown);
 
   // Effects and throwables.

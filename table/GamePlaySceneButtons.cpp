@@ -29,6 +29,18 @@ void GamePlayScene::showSidePanel(platform::Node* panel, bool shown) {
   if (sideMenu) sideMenu->setEnabled(!shown);
   if (buttonMenu) buttonMenu->setEnabled(!shown);
   if (panel) panel->setVisible(shown);
+  // The cards see one ended touch now: a stroke begun on the table stops where the panel
+  // opened, and one begun under the panel cannot carry on onto the table once it closes.
+  if (blade) {
+    blade->endStrokes();
+    handTouchToTableCards(blade->touchState);
+  }
+}
+
+bool GamePlayScene::sidePanelShown() const {
+  const auto shown = [](const platform::Node* panel) { return panel && panel->isVisible(); };
+  return shown(settingsLayer.get()) || shown(oneHandLayer.get()) ||
+         shown(howToPlayLayer.get()) || shown(firstRunPanel);
 }
 
 void GamePlayScene::settingsButtonCallback() {

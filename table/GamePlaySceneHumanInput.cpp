@@ -50,15 +50,18 @@ RefPtr<platform::Action> slideTo(Vec2 point) {
 }  // namespace
 
 bool GamePlayScene::isHumanTurn() const {
-  return tablePhase == 4 && !gameState.isGameEnd() && gameState.getCurrentPlayerTurn() == 0;
+  return tablePhase == 4 && !leaveRequested && !gameState.isGameEnd() &&
+         gameState.getCurrentPlayerTurn() == 0;
 }
 
 bool GamePlayScene::selectionPlayable() const {
   if (selectedCards.empty()) return false;
   const std::vector<int> move = ascending(selectedCards);
   const CardHelper* rules = CardHelper::sharedCardHelper();
+  // The live table, not the cards still shown: a round's play stays on screen up to a
+  // second after the round ended, while the winner already leads onto an empty table.
   return rules->GetCardSetsType(move) != CardSetsType::Invalid &&
-         rules->IsValidBeatCard(tableCards, move);
+         rules->IsValidBeatCard(gameState.getCurrentTableCards(), move);
 }
 
 // ---- Touch and selection.
@@ -235,7 +238,10 @@ void GamePlayScene::doHumamBeatCurrentTableCards() {
     } else {
       runAction(platform::Sequence::create(
           {platform::Delay::create(kNextHumanTurnDelay),
-           platform::CallBack::create([this] { DoInterfacePlayerOnTurn(0); })}));
+           platform::CallBack::create([this] {
+             // A second play within the delay may have passed the turn on already.
+             if (isHumanTurn()) DoInterfacePlayerOnTurn(0);
+           })}));
     }
   }
   selectedCards.clear();

@@ -4,6 +4,7 @@
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameUtils.h"
+#include "foundation/SavedHandKeys.h"
 #include "platform/ActionProperty.h"
 #include "platform/Ease.h"
 #include "platform/Log.h"
@@ -14,13 +15,7 @@
 
 namespace {
 
-const char* const kHaveSaveKey = "game_key_have_save_data";
-const char* const kTurnsKey = "game_key_save_data_1";
-const char* const kBombsKey = "game_key_save_data_2";
-const char* const kPlayersKey = "game_key_save_data_3";
-const char* const kBetKey = "game_key_save_data_4";
-const char* const kValuesKey = "game_key_save_data_5";
-const char* const kGiveUpKey = "game_key_give_up_money";
+using namespace SavedHandKeys;
 
 constexpr double kButtonSeconds = 0.25;
 constexpr float kPreviousPlayScale = 0.6f;
@@ -81,17 +76,9 @@ void GamePlayScene::saveGameStateCallback() {
   store.setString(kGiveUpKey, giveUp.toString());
 }
 
-void GamePlayScene::clearGameStateCallback() {
-  platform::UserDefault& store = platform::UserDefault::shared();
-  store.setBool(kHaveSaveKey, false);
-  for (const char* key : {kTurnsKey, kBombsKey, kPlayersKey, kBetKey, kValuesKey})
-    store.setString(key, "");
-  store.setString(kGiveUpKey, "0");
-}
+void GamePlayScene::clearGameStateCallback() { SavedHandKeys::clearSavedHand(); }
 
-bool GamePlayScene::hasSavedHand() {
-  return platform::UserDefault::shared().getBool(kHaveSaveKey, false);
-}
+bool GamePlayScene::hasSavedHand() { return SavedHandKeys::hasSavedHand(); }
 
 bool GamePlayScene::loadSaveGameData() {
   const platform::UserDefault& store = platform::UserDefault::shared();

@@ -43,9 +43,11 @@ void GamePlayScene::thinkMove() {
     // The lock stays held through the search: the fallback can then never withdraw a
     // request that is being answered.
     std::vector<int> result = search.findBestMoveFor(&gameState);
+    thinking = false;
+    // A table being left publishes nothing more: the hand stays as the user left it.
+    if (!running) return;
     if (!gameState.isAccurateMove(result)) result = gameState.getRandomMoveForCurrentPlayer();
     thinkResult = std::move(result);
-    thinking = false;
     moveReady = true;
   }
 }
@@ -65,6 +67,10 @@ void GamePlayScene::tryFallbackMove() {
 }
 
 void GamePlayScene::GameEnd() {
+  // The search re-reads both budgets at every check: at 0 it ends at its next one, so the
+  // wait for the lock below lasts one iteration and the final choice, not the think time.
+  gameState.thinkTime = 0.0f;
+  gameState.minThinkTime = 0.0f;
   running = false;
   { std::lock_guard<std::mutex> lock(thinkMutex); }
   thinkCondition.notify_one();

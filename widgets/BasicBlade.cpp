@@ -1,5 +1,6 @@
 #include "widgets/BasicBlade.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "foundation/GameHelper.h"
@@ -183,6 +184,9 @@ void BasicBlade::drawBlade() {
 }
 
 bool BasicBlade::onTouchBegan(const platform::Touch& touch) {
+  std::erase(endedStrokes, touch.id());
+  if (std::find(fingersDown.begin(), fingersDown.end(), touch.id()) == fingersDown.end())
+    fingersDown.push_back(touch.id());
   touchState = TouchState{touch, TouchState::kBegan};
   if (touchId == -1) {
     touchId = touch.id();
@@ -195,6 +199,8 @@ bool BasicBlade::onTouchBegan(const platform::Touch& touch) {
 }
 
 void BasicBlade::onTouchMoved(const platform::Touch& touch) {
+  if (std::find(endedStrokes.begin(), endedStrokes.end(), touch.id()) != endedStrokes.end())
+    return;
   touchState = TouchState{touch, TouchState::kMoved};
   if (touchId != -1 && touch.id() == touchId) {
     prevPoint = currPoint;
@@ -208,8 +214,21 @@ void BasicBlade::onTouchMoved(const platform::Touch& touch) {
 }
 
 void BasicBlade::onTouchEnded(const platform::Touch& touch) {
+  if (std::erase(endedStrokes, touch.id()) != 0) return;
+  std::erase(fingersDown, touch.id());
   touchState = TouchState{touch, TouchState::kEnded};
   if (touchId != -1 && touch.id() == touchId) {
+    touchId = -1;
+    prevPoint = currPoint = Vec2();
+    SetToDisposeState();
+  }
+}
+
+void BasicBlade::endStrokes() {
+  touchState.phase = TouchState::kEnded;
+  endedStrokes.insert(endedStrokes.end(), fingersDown.begin(), fingersDown.end());
+  fingersDown.clear();
+  if (touchId != -1) {
     touchId = -1;
     prevPoint = currPoint = Vec2();
     SetToDisposeState();

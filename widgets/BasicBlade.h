@@ -54,6 +54,11 @@ class BasicBlade : public Blade {
   // A point of the unit square mapped onto the blade picture's texture; (0, 0) without one.
   platform::Vec2 textureCoordFromAlphaPoint(platform::Vec2 a) const;
 
+  // Ends the strokes of every finger now down as if each had lifted: touchState becomes an
+  // ended touch and the trail shrinks away, and the rest of those strokes (their moves and
+  // ends) is not seen. A finger that touches again begins a new stroke as usual.
+  void endStrokes();
+
   // A random swoosh, at most one per half second (a touch-began lifts the lock).
   void PlaySwoshSound();
   void SwoshSoundDelayCallback();
@@ -114,6 +119,8 @@ class BasicBlade : public Blade {
   int swooshLock = 0;  // counts locks: a lock lifted early must not end a later one
   std::array<std::string, 9> swooshSounds;
   std::shared_ptr<platform::TouchListener> touchListener;
+  std::vector<int> fingersDown;   // touches claimed and not lifted, oldest first
+  std::vector<int> endedStrokes;  // touches still down whose strokes endStrokes ended
   Pool rainbowParticles;
   Pool hoaMaiParticles;
   Pool hoaDaoParticles;

@@ -60,7 +60,8 @@ void ChipLabel::SetMaxTextSize(Size size) {
 }
 
 void ChipLabel::UpdateLable() {
-  label->setString("$" + total.toChipFormat());
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  label->setString(std::string("$").append(total.toChipFormat()));
   label->setScale(1.0f);
   const Size text = label->contentSize();
   // The height limit is applied last and wins over the width limit.

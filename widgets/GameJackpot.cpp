@@ -36,8 +36,9 @@ void GameJackpot::build() {
   setContentSize({b.width + 0.2f * b.height, 1.2f * b.height});
 
   const float fontSize = kFontSize * Director::shared().contentScaleFactor();
-  RefPtr<LabelTTF> label =
-      LabelTTF::create("$" + jackpot().toDotFormat(false), "fonts/times.ttf", fontSize);
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  RefPtr<LabelTTF> label = LabelTTF::create(std::string("$").append(jackpot().toDotFormat(false)),
+                                            "fonts/times.ttf", fontSize);
   label->setColor(kYellow);
   label->setAnchorPoint({1.0f, 0.0f});
   label->setOpacity(kAmountOpacity);

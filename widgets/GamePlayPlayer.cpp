@@ -90,8 +90,9 @@ void GamePlayPlayer::build() {
   addChild(nameLabel, 1, kNameLabelTag);
   pulseNodes.push_back(nameLabel);
 
-  RefPtr<LabelTTF> chipsText =
-      LabelTTF::create("$" + chips.toChipFormat(), "fonts/times.ttf", 20 * fontScale);
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  RefPtr<LabelTTF> chipsText = LabelTTF::create(std::string("$").append(chips.toChipFormat()),
+                                                "fonts/times.ttf", 20 * fontScale);
   chipsText->setColor(kChipsColour);
   const Size chipsSize = chipsText->contentSize();
   chipsText->setScale(chipsSize.width > 0.75f * W ? 0.75f * W / chipsSize.width : 1.0f);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/BigInt.h"
-#include "game/Player.h"
+#include "foundation/Player.h"
 #include "platform/LabelTTF.h"
 #include "platform/Layer.h"
 #include "platform/Rect.h"

@@ -1,9 +1,13 @@
 #include "widgets/GunShoot.h"
 
+#include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "foundation/VectorHelper.h"
+#include "platform/ActionInstant.h"
 #include "platform/ActionProperty.h"
 #include "platform/ActionTiming.h"
 #include "platform/FileUtils.h"
@@ -39,6 +43,13 @@ void GunShoot::StartAnimation(Vec2 from, Vec2 to, float delay) {
   gunPosition = from;
   targetPosition = to;
   shotCount = 0;
+  // A reused gun starts clean: no fade of its last attack reaches the new holes.
+  for (platform::Sprite* hole : bulletHoles) {
+    if (!hole) continue;
+    hole->stopAllActions();
+    hole->setOpacity(255);
+    hole->setVisible(false);
+  }
   EffectKit::runAfterDelay(*this, delay, [this] { startAnimationDelayCallback(); });
 }
 
@@ -48,7 +59,8 @@ void GunShoot::startAnimationDelayCallback() {
   gunSprite->setFlippedX(targetPosition.x < gunPosition.x);
   const float aim = VectorHelper::getAngleOfVector(targetPosition, gunPosition) * 180.0f /
                     std::numbers::pi_v<float>;
-  gunSprite->setRotation(preRotateAngle + 270 - aim);
+  // Aimed at its own position the direction is 0 / 0: the gun keeps the turn it had.
+  if (!std::isnan(aim)) gunSprite->setRotation(preRotateAngle + 270 - aim);
 }
 
 void GunShoot::gunFireCallback() {
@@ -65,10 +77,17 @@ void GunShoot::gunFireCallback() {
 void GunShoot::gunFireAnimDoneCallback() {
   if (shotCount != kShotCount) return;
   EffectKit::park(*gunSprite);
-  for (platform::Sprite* hole : bulletHoles) {
-    hole->runAction(
-        platform::Sequence::create({platform::Delay::create(2.5), platform::FadeOut::create(2.5)}));
+  for (std::size_t i = 0; i < bulletHoles.size(); ++i) {
+    platform::ActionList fade{platform::Delay::create(2.5), platform::FadeOut::create(2.5)};
+    if (i + 1 == bulletHoles.size())
+      fade.push_back(platform::CallBack::create([this] { holesFadedCallback(); }));
+    bulletHoles[i]->runAction(platform::Sequence::create(std::move(fade)));
   }
+}
+
+void GunShoot::holesFadedCallback() {
+  for (platform::Sprite* hole : bulletHoles) hole->setVisible(false);
+  inUse = false;
 }
 
 Vec2 GunShoot::getRandomHolePos() {

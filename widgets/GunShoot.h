@@ -1,8 +1,8 @@
 #pragma once
 // A gun aimed at a seat that fires five shots a third of a second apart, each leaving a
-// bullet hole near the target that fades away. Once started it stays in use for good, so
-// the table makes a new one for every gun attack; it reports nothing back. Main thread
-// only.
+// bullet hole near the target that fades away. It is in use from its start until its holes
+// have faded; then its owner's pool may hand it out again. It reports nothing back. Main
+// thread only.
 
 #include <array>
 
@@ -30,6 +30,8 @@ class GunShoot : public platform::Node {
   void startAnimationDelayCallback();
   void gunFireCallback();
   void gunFireAnimDoneCallback();
+  // The holes have faded: the gun is free.
+  void holesFadedCallback();
 
  protected:
   void build() override;

@@ -1,7 +1,8 @@
 #pragma once
 // Fixture for the main menu tests: the settings globals of a new player (Total100Hand set
 // to 1 so that the settings panel does not open by itself unless a test asks), every sprite
-// sheet loaded, and helpers that start a menu and step its build.
+// sheet loaded, the game's scenes registered as at start-up, and helpers that start a menu
+// and step its build.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/SpriteFrameCache.h"
+#include "tests/support/GameSceneWiring.h"
 #include "tests/support/PlatformTest.h"
 
 namespace menus_testing {
@@ -35,6 +37,7 @@ class MainMenuFixture : public platform::testing::PlatformTest {
   static constexpr const char* kClick = "Sounds/button_click.wav";
 
   MainMenuFixture() {
+    platform::testing::wireGameScenes();
     resetSettingsGlobals();
     GameSettings::Total100Hand = 1;
     GameSettings::FirstTimeCount = 2;

@@ -176,9 +176,16 @@ TEST_F(MainMenuMoneyTest, RewardsWaitForTheEndOfTheStagedBuildAndArePaidOnce) {
   EXPECT_EQ(savedWallet(), BigInt(601000));
   EXPECT_FALSE(menu->shareButton()->isVisible());
   EXPECT_FALSE(menu->shareButton()->isEnabled());
+  // The label counts the payments in the order they were made: when its first count ends,
+  // it shows the share reward alone.
+  ChipLabel* label = menu->chipDisplay();
+  ASSERT_EQ(label->pendingCount(), 1u);
+  for (int i = 0; i < 120 && label->pendingCount() > 0; ++i) stepFrames(1, kFrame);
+  ASSERT_EQ(label->pendingCount(), 0u);
+  EXPECT_EQ(label->shownTotal(), BigInt(501000));
   settle();
   EXPECT_EQ(wallet(), BigInt(601000));
-  EXPECT_EQ(menu->chipDisplay()->shownTotal(), BigInt(601000));
+  EXPECT_EQ(label->shownTotal(), BigInt(601000));
 }
 
 TEST_F(MainMenuMoneyTest, NonPositivePendingRewardsAreNeitherPaidNorCleared) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "foundation/GameSettings.h"
@@ -10,6 +11,7 @@
 #include "menus/DeckScene.h"
 #include "menus/LoadingLayer.h"
 #include "menus/MenuScaleItem.h"
+#include "menus/MoreChipScene.h"
 #include "menus/OptionLayer.h"
 #include "menus/RateScene.h"
 #include "menus/ShareScene.h"
@@ -188,8 +190,9 @@ TEST_F(MainMenuSceneTest, ChipBackgroundNeverShrinksBelowTheWidthOfAHundredThous
     // Placed on the icon: back x + 1.5 back widths, on the row.
     EXPECT_EQ(background->position(), (Vec2{60 + 120, 708}));
     EXPECT_EQ(menu->chipDisplay()->position(), (Vec2{180 + 24, 708}));
+    // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
     EXPECT_EQ(menu->chipDisplay()->textLabel()->string(),
-              "$" + GameSettings::TotalHumanChip.toChipFormat());
+              std::string("$").append(GameSettings::TotalHumanChip.toChipFormat()));
     // The stencil shows the rightmost part of the picture, right of the node's origin.
     EXPECT_TRUE(background->clipAllows(background->convertToWorldSpace({1, 0})));
     EXPECT_FALSE(background->clipAllows(background->convertToWorldSpace({-1, 0})));
@@ -202,8 +205,8 @@ TEST_F(MainMenuSceneTest, SettingsOpenByThemselvesOnlyOnTheFirstStartUpMenu) {
   MainMenuScene* first = startImmediateMenu();
   EXPECT_TRUE(first->settingsPanel()->isVisible());
   EXPECT_FALSE(first->menu()->isEnabled());
-  // The settings button's click; the options panel also clicks as it sets itself up.
-  EXPECT_EQ(platform::AudioEngine::shared().calls().back().path, kClick);
+  // The settings button's click alone: nothing else clicks while the menu builds.
+  EXPECT_EQ(effectCount(kClick), 1u);
   first->settingsPanel()->closeButtonCallback();
   EXPECT_FALSE(first->settingsPanel()->isVisible());
   EXPECT_TRUE(first->menu()->isEnabled());
@@ -413,6 +416,71 @@ TEST_F(MainMenuSceneTest, PopupButtonsOpenTheirPopupsAndTheLaterButtonsCloseThem
     EXPECT_FALSE(c.popup->isVisible());
   }
   EXPECT_EQ(platform::HostBridge::shared().callCount("ShareAppOnFacebook"), 0u);
+}
+
+// The chest is one of the screen's buttons: no panel, popup or loading overlay has it
+// open beneath it, and it opens again once the panel is closed.
+TEST_F(MainMenuSceneTest, TheChestOpensOnlyWhileTheOtherButtonsWork) {
+  constexpr char kReady[] = "chest/chest-done.png";
+  GameSettings::ShareIndex = 0;
+  struct Case {
+    const char* what;
+    std::function<void(MainMenuScene&)> open, close;
+  };
+  const Case cases[] = {
+      {"options panel", [](MainMenuScene& m) { m.playButtonCallback(); },
+       [](MainMenuScene& m) { m.optionsPanel()->closeButtonCallback(); }},
+      {"settings panel", [](MainMenuScene& m) { m.settingsBtnCallback(); },
+       [](MainMenuScene& m) { m.settingsPanel()->closeButtonCallback(); }},
+      {"blade shop", [](MainMenuScene& m) { m.bladeShopBtnCallback(); },
+       [](MainMenuScene& m) { m.bladeShop()->closeButtonCallback(); }},
+      {"table shop", [](MainMenuScene& m) { m.tableShopBtnCallback(); },
+       [](MainMenuScene& m) { m.tableShop()->closeButtonCallback(); }},
+      {"deck shop", [](MainMenuScene& m) { m.emailBtnCallback(); },
+       [](MainMenuScene& m) { m.deckShop()->closeButtonCallback(); }},
+      {"rate popup", [](MainMenuScene& m) { m.rateBtnCallback(); },
+       [](MainMenuScene& m) { m.ratePopup()->laterBtnCallback(); }},
+      {"share popup", [](MainMenuScene& m) { m.shareBtnCallback(); },
+       [](MainMenuScene& m) { m.sharePopup()->laterBtnCallback(); }},
+      {"unfinished-hand popup", [](MainMenuScene& m) { m.showUnfinishedScene(); },
+       [](MainMenuScene& m) { m.unfinishedPopup()->closeButtonCallback(); }},
+      {"more-chips popup",
+       [](MainMenuScene& m) {
+         GameSettings::TotalHumanChip = -1;
+         m.outOfChipCallback();
+       },
+       [](MainMenuScene& m) { m.moreChipPopup()->laterBtnCallback(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSettings::BonusChestRemainTime = 0;
+    MainMenuScene& menu = *startImmediateMenu();
+    BonusChest* chest = menu.chest();
+    ASSERT_NE(chest, nullptr);
+    c.open(menu);
+    ASSERT_FALSE(menu.menu()->isEnabled());
+    ASSERT_TRUE(platform::testing::tapPicture(kReady));
+    EXPECT_TRUE(chest->readyButton()->isVisible()) << "opened beneath the panel";
+
+    c.close(menu);
+    stepFrames(12);  // a popup's fade-out
+    ASSERT_TRUE(menu.menu()->isEnabled());
+    EXPECT_TRUE(platform::testing::tapPicture(kReady));
+    EXPECT_FALSE(chest->readyButton()->isVisible()) << "the chest opens again";
+    Director::shared().reset();
+  }
+
+  SCOPED_TRACE("loading overlay");
+  GameSettings::BonusChestRemainTime = 0;
+  MainMenuScene* staged = startMenu(Node::kNoTag);
+  for (int i = 0; i < 240 && !staged->chest(); ++i) stepFrames(1, kFrame);
+  ASSERT_NE(staged->chest(), nullptr);
+  ASSERT_FALSE(staged->isBuildFinished());
+  ASSERT_TRUE(platform::testing::tapPicture(kReady));
+  EXPECT_TRUE(staged->chest()->readyButton()->isVisible()) << "opened beneath the overlay";
+  stepUntilBuilt(staged);
+  EXPECT_TRUE(platform::testing::tapPicture(kReady));
+  EXPECT_FALSE(staged->chest()->readyButton()->isVisible());
 }
 
 }  // namespace

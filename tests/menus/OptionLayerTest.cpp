@@ -148,6 +148,29 @@ TEST_F(OptionLayerTest, WalletChoosesTheTier) {
   }
 }
 
+// The panel is built with its owner, with nothing pressed: it chooses the wallet's tier
+// and the slider's suggestion without a click.
+TEST_F(OptionLayerTest, TheBuildChoosesTheTierSilently) {
+  const struct {
+    int wallet;
+    int tier;
+    int bet;  // the suggestion the slider commits
+  } cases[] = {{100000, 0, 2000}, {20000000, 1, 500000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wallet);
+    GameSettings::TotalHumanChip = c.wallet;
+    platform::AudioEngine::shared().clearCalls();
+    addPanel();
+    EXPECT_EQ(clicks(), 0);
+    std::vector<std::size_t> expected(3, 0);
+    expected[c.tier] = 1;
+    EXPECT_EQ(states(panel->levelTogglesVi()), expected);
+    EXPECT_EQ(GameSettings::SelectedBetLimit, BigInt(c.bet));
+    panel->gameLevelSelectCallback(c.tier);
+    EXPECT_GT(clicks(), 0) << "a tap on a tier still clicks";
+  }
+}
+
 TEST_F(OptionLayerTest, OpeningClicksForTheTierAndTheSlidersSelections) {
   addPanel();
   platform::AudioEngine::shared().clearCalls();

@@ -1,7 +1,8 @@
 #pragma once
 // Fixture for the tests of the options panel, the bet slider, the unfinished-hand popup and
 // the bouncing menu item: the panel test scene, with the wallet, bet and mode globals that
-// these panels read and write put back after each test, and helpers to tap and drag.
+// these panels read and write put back after each test, the game's scenes registered (Start
+// and Continue open the real table), and helpers to tap and drag.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 #include "platform/Director.h"
 #include "platform/InputDispatcher.h"
 #include "platform/Node.h"
+#include "tests/support/GameSceneWiring.h"
 #include "tests/widgets/PanelTestScene.h"
 
 namespace menus_testing {
 
 class OptionsTestScene : public widgets_testing::PanelTestScene {
  protected:
+  OptionsTestScene() { platform::testing::wireGameScenes(); }
   ~OptionsTestScene() override {
     GameSettings::TotalHumanChip = saved.wallet;
     GameSettings::SelectedBetLimit = saved.bet;

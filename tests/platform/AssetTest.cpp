@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/AssetManifest.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/SpriteFrameCache.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -51,6 +56,38 @@ TEST_F(AssetTest, MalformedManifestLinesAreSkippedAndReported) {
                         "picture good.png 10 20\n"));
   EXPECT_EQ(Log::count("asset manifest: malformed line"), 5u);
   EXPECT_EQ(manifest.pictureCount(), 1u);
+}
+
+TEST_F(AssetTest, AManifestThatCannotBeReadGivesOneErrorLineAndAnEmptyManifest) {
+  testing::TempFolder folder;
+  std::filesystem::create_directory(folder / "a folder");
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    const char* reason;
+  } cases[] = {
+      {"missing", folder / "missing.txt", "No such file or directory"},
+      {"a folder", folder / "a folder", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    Log::clear();
+    AssetManifest manifest;
+    manifest.addPicture("left/over.png", {1, 1});
+    EXPECT_FALSE(manifest.loadFile(c.file)) << c.name;
+    EXPECT_EQ(manifest.pictureCount(), 0u) << c.name;
+    const std::vector<LogEntry> lines = Log::entries();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0].level, LogLevel::Error) << c.name;
+    EXPECT_EQ(lines[0].message, "asset manifest: cannot read " + c.file.string() + ": " + c.reason)
+        << c.name;
+  }
+}
+
+TEST_F(AssetTest, ManifestErrorLinesShowRawBytesEscaped) {
+  AssetManifest manifest;
+  EXPECT_FALSE(manifest.loadText("picture \x1b]0;title\x07.png\n"));
+  EXPECT_EQ(Log::count("malformed line 1: picture \\x1b]0;title\\x07.png"), 1u);
+  EXPECT_EQ(Log::count("\x1b"), 0u);
 }
 
 TEST_F(AssetTest, TheRepositoryManifestLoadsCleanWithTheStartupSheets) {

@@ -124,6 +124,22 @@ TEST_F(ServicesTest, LogKeepsLevelsAndIsBounded) {
   EXPECT_EQ(Log::count("quiet line"), 0u);  // the oldest lines went first
 }
 
+TEST_F(ServicesTest, PrintableTextEscapesWhatCouldDriveATerminal) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain text stays", "assets/manifest 2.txt", "assets/manifest 2.txt"},
+      {"escape sequence", "\x1b[31mred", "\\x1b[31mred"},
+      {"newline and tab", "a\nb\tc", "a\\x0ab\\x09c"},
+      {"bytes above ASCII", "caf\xc3\xa9", "caf\\xc3\\xa9"},
+      {"delete and nul", std::string("\x7f\0z", 3), "\\x7f\\x00z"},
+      {"a backslash is doubled so escapes stay unambiguous", "a\\x41", "a\\\\x41"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Log::printable(c.text), c.shown) << c.name;
+}
+
 // Threaded: TSan checks the queue, the bridge and the log under concurrent use.
 using ServicesThreaded = testing::PlatformTest;
 

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RandomEngine.h"
 #include "platform/Renderer.h"
+#include "platform/SceneRegistry.h"
 #include "platform/SpriteFrameCache.h"
 #include "platform/TextureKey.h"
 #include "platform/TickCounter.h"
@@ -32,6 +33,7 @@ void resetPlatformServices() {
   View::setContextAttributes({});
   TextureKey::clear();
   MainThread::discardPending();
+  SceneRegistry::clear();
   UserDefault::install(std::make_unique<UserDefault>());
   RandomEngine::shared().seed(RandomEngine::kDefaultSeed);
   RandomEngine::shared().clearScript();

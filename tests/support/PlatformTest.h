@@ -5,7 +5,7 @@
 // in-memory user-default store, seeds the shared random engine, installs a manual clock, reloads
 // the asset manifest, and clears the search paths, the sprite-frame cache, the posted functions,
 // the log, the host bridge's calls, the audio and message-box records, the touch and key
-// listeners and the renderer's counters; after the test it puts the
+// listeners, the scene registry and the renderer's counters; after the test it puts the
 // same clean state back.
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/GameSettings.h"
@@ -11,6 +13,8 @@
 #include "platform/AudioEngine.h"
 #include "platform/HostBridge.h"
 #include "platform/MenuItemSprite.h"
+#include "platform/InputDispatcher.h"
+#include "tests/table/TablePlayFixture.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -215,6 +219,181 @@ TEST_F(TableButtonsThreaded, EndingADoublingWithTheBadgeHiddenChangesNothing) {
   scene->DisableDoubleChip();
   EXPECT_EQ(GameSettings::DoubleChipCount, 1);
   EXPECT_FALSE(scene->doubleChipBadge->isVisible());
+}
+
+// Strokes of the blade across the card lying on the table while a side panel is shown.
+// The human holds hand and is to move against the 8 of spades (card 20) with selection.
+struct StrokeCase {
+  const char* name;
+  std::vector<int> hand;
+  std::vector<int> selection;
+  bool beats;  // the selection beats the table: a cut plays it; else a cut is refused
+};
+
+const StrokeCase kStrokeCases[] = {
+    {"SelectionThatBeats", {0, 44}, {44}, true},
+    {"SelectionThatDoesNotBeat", {0, 4}, {0}, false},  // refused, it passes for the human
+};
+
+void PrintTo(const StrokeCase& c, std::ostream* out) { *out << c.name; }
+
+class TableStrokeThreaded : public TablePlayFixture {
+ protected:
+  static constexpr int kTableCard = 20;
+  static constexpr int kFinger = 3;
+
+  void playAgainstTheTable(const StrokeCase& c) {
+    hand = c;
+    gamefixtures::HandSetup setup;
+    setup.hands = {hand.hand, {5, 10, 15, 21, 25}, {6, 11, 16, 22, 26}, {7, 12, 17, 23, 27}};
+    setup.table = {kTableCard};
+    setup.turns = {Turn{{kTableCard}, 3}};
+    playHand(setup);
+    scene->cardViews[kTableCard]->setCardState(FaceUp);  // as laid by seat 3
+    scene->selectedCards = hand.selection;
+    metalHits = sounds("Sounds/metalhit.wav");
+  }
+
+  static platform::InputDispatcher& input() { return platform::InputDispatcher::shared(); }
+  static std::size_t sounds(const char* path) {
+    return platform::AudioEngine::shared().effectCount(path);
+  }
+
+  // Points every 20 units of x on the line from (x, 0.8 x the visible height) through the
+  // card's centre to beyond its right edge, x being left of the how-to-play panel's scroll
+  // area; the line starts clear of every seat panel.
+  std::vector<platform::Vec2> acrossTheCard() const {
+    const float fromX = 0.5f * scene->howToPlayLayer->scrollView()->positionX();
+    const CutSprite& card = *scene->cardViews[kTableCard];
+    const platform::Vec2 start(fromX, 0.8f * scene->visibleSize.height);
+    const platform::Vec2 centre = card.position();
+    const float right = centre.x + card.getCardRect().size.width;
+    std::vector<platform::Vec2> points;
+    for (float x = fromX; x < right + 20; x += 20)
+      points.push_back(start + (centre - start) * ((x - start.x) / (centre.x - start.x)));
+    return points;
+  }
+  // One move a frame, as a finger gives them.
+  void moveThrough(const std::vector<platform::Vec2>& points) {
+    for (platform::Vec2 p : points) {
+      input().touchMoved(kFinger, p);
+      stepFrames(1, kFrame);
+    }
+  }
+  void stroke(const std::vector<platform::Vec2>& points) {
+    input().touchBegan(kFinger, points.front());
+    stepFrames(1, kFrame);
+    moveThrough({points.begin() + 1, points.end()});
+    input().touchEnded(kFinger, points.back());
+    stepFrames(1, kFrame);
+  }
+
+  bool humanPassed() const {
+    const std::vector<Turn>& turns = scene->gameState.turnHistories;
+    return std::any_of(turns.begin(), turns.end(),
+                       [](const Turn& turn) { return turn.seatIndex == 0 && turn.cards.empty(); });
+  }
+
+  // Nothing happened to the hand: the card is whole, no cut waits, nothing was refused,
+  // and the human still holds the hand and the selection and is to move.
+  void expectNothingHappened() {
+    stepSeconds(2.0);
+    EXPECT_FALSE(scene->cardViews[kTableCard]->IsDoClipped());
+    EXPECT_FALSE(scene->cutPending);
+    EXPECT_EQ(sounds("Sounds/metalhit.wav"), metalHits);
+    EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+    EXPECT_FALSE(humanPassed());
+    EXPECT_EQ(scene->gameState.getPlayerCards(0), hand.hand);
+    EXPECT_EQ(scene->selectedCards, hand.selection);
+  }
+  // With the panel closed the same stroke reaches the card: it cuts or is refused.
+  void expectAStrokeNowReachesTheCard() {
+    scene->GameEnd();  // the next seat's search is not wanted here
+    stroke(acrossTheCard());
+    EXPECT_FALSE(scene->profilePanel->isVisible());
+    if (hand.beats) {
+      EXPECT_TRUE(scene->cutPending);
+    } else {
+      EXPECT_EQ(sounds("Sounds/metalhit.wav"), metalHits + 1);
+      EXPECT_TRUE(humanPassed());
+    }
+  }
+
+  StrokeCase hand;
+  std::size_t metalHits = 0;
+};
+
+class PanelStrokeThreaded
+    : public TableStrokeThreaded,
+      public ::testing::WithParamInterface<std::tuple<SidePanel, StrokeCase>> {
+ protected:
+  PanelStrokeThreaded() : panel(std::get<0>(GetParam())) {
+    playAgainstTheTable(std::get<1>(GetParam()));
+  }
+
+  const SidePanel& panel;
+};
+
+TEST_P(PanelStrokeThreaded, AStrokeAcrossATableCardUnderThePanelDoesNothing) {
+  panel.open(*scene);
+  stroke(acrossTheCard());
+  ASSERT_FALSE(scene->blade->getPath().empty()) << "the blade saw the stroke";
+  expectNothingHappened();
+  panel.close(*scene);
+  expectAStrokeNowReachesTheCard();
+}
+
+TEST_P(PanelStrokeThreaded, AStrokeBegunUnderThePanelEndsWhenItCloses) {
+  panel.open(*scene);
+  const std::vector<platform::Vec2> points = acrossTheCard();
+  input().touchBegan(kFinger, points.front());
+  stepFrames(1, kFrame);
+  moveThrough({points[1]});
+  panel.close(*scene);
+  moveThrough({points.begin() + 2, points.end()});
+  input().touchEnded(kFinger, points.back());
+  expectNothingHappened();
+  expectAStrokeNowReachesTheCard();
+}
+
+TEST_P(PanelStrokeThreaded, AStrokeBegunOnTheTableEndsWhenThePanelOpens) {
+  const std::vector<platform::Vec2> points = acrossTheCard();
+  input().touchBegan(kFinger, points.front());
+  stepFrames(1, kFrame);
+  moveThrough({points[1]});
+  ASSERT_TRUE(scene->cardViews[kTableCard]->isTracking());
+  panel.open(*scene);
+  EXPECT_FALSE(scene->cardViews[kTableCard]->isTracking());
+  const std::size_t half = points.size() / 2;
+  moveThrough({points.begin() + 2, points.begin() + half});
+  panel.close(*scene);
+  moveThrough({points.begin() + half, points.end()});
+  input().touchEnded(kFinger, points.back());
+  expectNothingHappened();
+  expectAStrokeNowReachesTheCard();
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelsAndSelections, PanelStrokeThreaded,
+                         ::testing::Combine(::testing::ValuesIn(kSidePanels),
+                                            ::testing::ValuesIn(kStrokeCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The first-run panel holds the table's menus too, and no stroke reaches the cards under
+// it either.
+TEST_F(TableStrokeThreaded, NoStrokeReachesATableCardUnderTheFirstRunPanel) {
+  scene->GameEnd();
+  GameSettings::FirstTimeCount = 1;
+  openTable();
+  ASSERT_NE(scene->firstRunPanel, nullptr);
+  ASSERT_TRUE(scene->firstRunPanel->isVisible());
+  playAgainstTheTable(kStrokeCases[0]);
+  stroke(acrossTheCard());
+  expectNothingHappened();
+  scene->firstRunPanel->closeButtonCallback();
+  expectAStrokeNowReachesTheCard();
 }
 
 }  // namespace

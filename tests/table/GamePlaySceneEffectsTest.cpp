@@ -293,6 +293,31 @@ TEST_F(TableEffectsThreaded, PoolsHandOutAFreeObjectAndGrowOnlyWhenAllAreBusy) {
   EXPECT_EQ(scene->rocketPool.size(), 2u);
 }
 
+// A gun is free again once its holes have faded, so attacks one after the other reuse it:
+// a hundred of them leave the table with as many nodes as one did.
+TEST_F(TableEffectsThreaded, AHundredGunAttacksLeaveTheTableAsOneDid) {
+  GameSettings::TotalHumanChip = BigInt(100) * BigInt(PlayerScene::kGunPrice) + BigInt(1);
+  const auto nodeCount = [this] {
+    std::size_t nodes = 0;
+    scene->visitInDrawOrder([&nodes](platform::Node&) { ++nodes; });
+    return nodes;
+  };
+  // 0.5 s before the first shot, five shots a third of a second apart, 5 s of fading holes.
+  constexpr double kAttackSeconds = 7.5;
+  scene->onGunShootToPlayer(2);
+  stepSeconds(kAttackSeconds, 0.05);
+  ASSERT_EQ(inUse(scene->gunPool), 0);
+  const std::size_t afterOne = nodeCount();
+
+  for (int attack = 2; attack <= 100; ++attack) {
+    scene->onGunShootToPlayer(1 + attack % 3);
+    stepSeconds(kAttackSeconds, 0.05);
+  }
+  EXPECT_EQ(scene->gunPool.size(), 1u);
+  EXPECT_EQ(nodeCount(), afterOne);
+  EXPECT_EQ(audio().effectCount("Sounds/gun_shoot.wav"), 500u);
+}
+
 TEST_F(TableEffectsThreaded, RocketsLeaveFromBesideTheirSeat) {
   for (int seat = 0; seat < 4; ++seat) {
     const GamePlayPlayer& panel = *scene->seatPanels[seat];

@@ -284,9 +284,15 @@ TEST_F(GamePlaySceneFrameLoopThreaded, NoComputerMoveIsAppliedOutsidePlayOrOnThe
 
 class GamePlaySceneFallbackThreaded : public GamePlaySceneFrameLoopThreaded {
  protected:
+  // The stop zeroes the think time, which the fallback measures against; the level's comes
+  // back.
+  void stopWorker() {
+    scene->GameEnd();
+    scene->setNormalGameSpeed();
+  }
   // A request the worker will never take: the worker is stopped first.
   void requestWithoutWorker() {
-    scene->GameEnd();
+    stopWorker();
     std::lock_guard<std::mutex> lock(scene->thinkMutex);
     scene->thinkRequested = true;
   }
@@ -343,8 +349,10 @@ TEST_F(GamePlaySceneFallbackThreaded, TheFallbackWaitsWhileTheWorkerSearchesOrHo
 
 TEST_F(GamePlaySceneFallbackThreaded, ASeatLeftWithoutAnyRequestIsAnsweredToo) {
   playHand(3);
-  scene->GameEnd();
-  for (int i = 0; i < 9; ++i) frame(0.5);
+  stopWorker();
+  for (int i = 0; i < 8; ++i) frame(0.5);
+  EXPECT_FALSE(scene->moveReady);
+  frame(0.5);
   EXPECT_TRUE(scene->moveReady);
   EXPECT_EQ(scene->thinkResult, scene->gameState.getRandomMoveForCurrentPlayer());
 }

@@ -22,6 +22,17 @@ HandSetup humanToMove(std::vector<int> hand, std::vector<int> table = {}) {
   return setup;
 }
 
+// Seat 1 went out with a 6 and seats 2 and 3 passed it: whatever the human beats it with
+// closes the round, and the human leads the next one.
+HandSetup humanClosesTheRound(std::vector<int> hand) {
+  HandSetup setup = humanToMove(std::move(hand), {20});
+  setup.hands[1] = {};
+  setup.states = {PlayerState::Playing, PlayerState::First, PlayerState::Passed,
+                  PlayerState::Passed};
+  setup.turns = {Turn{{20}, 1}, Turn{{}, 2}, Turn{{}, 3}};
+  return setup;
+}
+
 class GamePlaySceneHumanInputThreaded : public TablePlayFixture {
  protected:
   float distanceFromFanCentre(int card) {
@@ -232,6 +243,46 @@ TEST_F(GamePlaySceneHumanInputThreaded, OutsideTheHumansTurnATouchLiftsTheCardAl
   EXPECT_EQ(scene->selectedCards, std::vector<int>{8});
   scene->playCardButonCallback();
   EXPECT_EQ(scene->gameState.getPlayerCards(0).size(), 4u);
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, RightAfterWinningARoundTheHumanLeadsOntoTheEmptyTable) {
+  playHand(humanClosesTheRound({0, 9, 44}));
+  scene->selectedCards = {44};
+  scene->playCardButonCallback();
+  ASSERT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+  ASSERT_TRUE(scene->gameState.IsNewTurnLoop());
+  // The round's clean-up waits for the 2 to land: it still lies on the table.
+  ASSERT_EQ(scene->tableCards, std::vector<int>{44});
+
+  touchCards({0});
+  ASSERT_EQ(scene->selectedCards, std::vector<int>{0});
+  EXPECT_TRUE(scene->playButton->isEnabled());
+  scene->playCardButonCallback();
+  EXPECT_EQ(AudioEngine::shared().effectCount("Sounds/wrong_card.wav"), 0u);
+  EXPECT_EQ(scene->gameState.getPlayerCards(0), std::vector<int>{9});
+  EXPECT_EQ(scene->gameState.getCurrentTableCards(), std::vector<int>{0});
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, TheDelayedTurnLookWaitsForTheHumansTurn) {
+  // The worker is stopped and the level's think time put back, so seat 2 waits for the
+  // frame loop's fallback (4 s) and is still to move when the look comes due.
+  scene->GameEnd();
+  scene->setNormalGameSpeed();
+  playHand(humanClosesTheRound({0, 9, 44}));
+  scene->selectedCards = {44};
+  scene->playCardButonCallback();  // the human leads next: the turn look comes 1 s later
+  ASSERT_EQ(scene->gameState.getCurrentPlayerTurn(), 0);
+  stepSeconds(0.5);
+  scene->selectedCards = {0};
+  scene->playCardButonCallback();  // led within that second
+  ASSERT_EQ(scene->gameState.getCurrentPlayerTurn(), 2);
+  const std::size_t turnSounds = AudioEngine::shared().effectCount("Sounds/human_onturn.wav");
+
+  stepSeconds(1.0);
+  ASSERT_EQ(scene->gameState.getCurrentPlayerTurn(), 2);
+  EXPECT_EQ(AudioEngine::shared().effectCount("Sounds/human_onturn.wav"), turnSounds);
+  EXPECT_FALSE(scene->passButton->isEnabled());
+  EXPECT_FALSE(scene->playButton->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/HostBridge.h"
 #include "platform/InputDispatcher.h"
 #include "platform/MenuItemToggle.h"
+#include "tests/table/HumanFirstMove.h"
 #include "tests/table/TableShellTest.h"
 
 namespace {
@@ -72,7 +73,10 @@ TEST_F(GamePlaySceneLifecycleThreaded, ASceneThatNeverRanStopsItsWorkerWhenDestr
 
 class GamePlaySceneBackKeyThreaded : public TableShellTest {
  protected:
-  GamePlaySceneBackKeyThreaded() {
+  GamePlaySceneBackKeyThreaded() { openTable(); }
+
+  // Runs the scene with a stand-in side column: the arrow, the leave toggle and two items.
+  void openTable() {
     runScene();
     scene->menuMoveButton = platform::MenuItem::create();
     scene->addChild(scene->menuMoveButton, 2000);
@@ -159,6 +163,44 @@ TEST_F(GamePlaySceneBackKeyThreaded, ADoubleChipForTheNextHandMovesToTheNextTabl
     scene->moveBack(false);
     EXPECT_EQ(GameSettings::DoubleChipCount, c.after);
     EXPECT_EQ(store().getInt("game_key_double_chip", 0), c.stored);
+  }
+}
+
+// The user who leaves to keep the hand finds it as it was left: no move is made during the
+// slide and the fade, neither a computer's that was ready nor the human's.
+TEST_F(GamePlaySceneBackKeyThreaded, OnceLeavingBeginsNoMoveIsPlayed) {
+  const struct {
+    const char* what;
+    int toMove;
+    bool byBackKey;  // else the leave toggle, which leaves without the slide
+  } cases[] = {{"a computer's move ready at the back key", 1, true},
+               {"a computer's move ready at the leave toggle", 1, false},
+               {"the human's play after the back key", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Director::shared().reset();
+    scene = GamePlayScene::createScene();
+    scene->search.setIterationLimit(kSearchIterations);
+    openTable();
+    putHand(smallHand(c.toMove));
+    scene->tablePhase = 4;
+    if (c.toMove != 0) {
+      scene->startMove(scene->gameState);
+      ASSERT_TRUE(waitForMoveReady());
+    }
+    if (c.byBackKey) {
+      backKey();
+    } else {
+      scene->backButtonCallback();
+    }
+    if (c.toMove == 0) {
+      EXPECT_FALSE(playFirstLegalMove(*scene));
+    }
+    stepFrames(40);  // the slide, the fade, and the table off the stage
+
+    EXPECT_NE(Director::shared().runningScene(), scene.get());
+    EXPECT_TRUE(scene->gameState.turnHistories.empty());
+    EXPECT_EQ(scene->gameState.getCurrentPlayerTurn(), c.toMove);
   }
 }
 

@@ -173,18 +173,11 @@ TEST_F(TableResumeThreaded, AResumedHandPlaysToItsEndAndTheEndClearsTheSave) {
   ASSERT_EQ(scene->tablePhase, 4);
 
   int humanMoves = 0;
-  // The human's turn, with the table showing what the move is judged against.
-  const auto humanToMove = [&] {
-    const GameState& state = scene->gameState;
-    if (state.isGameEnd()) return true;
-    if (state.getCurrentPlayerTurn() != 0) return false;
-    return state.IsNewTurnLoop() ? scene->tableCards.empty()
-                                 : scene->tableCards == state.getCurrentTableCards();
-  };
+  const auto humanToMove = [&] { return scene->gameState.isGameEnd() || scene->isHumanTurn(); };
   while (!scene->gameState.isGameEnd()) {
     ASSERT_TRUE(stepUntil(humanToMove, 3000));
     if (scene->gameState.isGameEnd()) break;
-    playFirstLegalMove(*scene);
+    ASSERT_TRUE(playFirstLegalMove(*scene));
     ++humanMoves;
     platform::MainThread::runPosted();  // what the next tick starts with
     if (!scene->gameState.isGameEnd()) {

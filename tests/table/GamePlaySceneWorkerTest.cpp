@@ -58,39 +58,54 @@ TEST_F(GamePlaySceneWorkerThreaded, ARequestMadeBeforeTheWorkerFirstWaitsIsTaken
   EXPECT_TRUE(fresh->moveReady);
 }
 
-TEST_F(GamePlaySceneWorkerThreaded, LeavingWhileTheWorkerSearchesReturnsOnlyAfterTheSearch) {
-  // A lone card is a move decided by rule, held back for the minimum think time; the
-  // search's sleep stops there until the test releases it.
-  gamefixtures::HandSetup setup = smallHand(1);
-  setup.hands[1] = {20};
-  putHand(setup);
-  scene->gameState.minThinkTime = 1.0f;
-  std::promise<void> entered;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  bool first = true;
-  scene->search.setSleep([&](std::int64_t millis) {
-    if (first) {
-      first = false;
-      entered.set_value();
-      released.wait();
-    }
-    clock.advanceMillis(millis);
-  });
-  scene->startMove(scene->gameState);
-  entered.get_future().wait();
-  EXPECT_TRUE(scene->thinking);
+TEST_F(GamePlaySceneWorkerThreaded, LeavingDuringASearchReturnsWithinOneFrame) {
+  // The search's clock moves 1 ms at every read, so its time passes only as it works, and
+  // its third read (inside the search, or inside the wait of a move decided by rule) holds
+  // until the stop has begun. The return time is measured on that clock: the stop may
+  // cost the search a read or two, never the rest of its 6 s budget.
+  constexpr std::int64_t kFrameMillis = 16;
+  const struct {
+    const char* what;
+    std::vector<int> seatCards;
+    bool searched;
+  } cases[] = {{"a searched move", {1, 5, 30}, true}, {"a move decided by rule", {20}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::RefPtr<GamePlayScene> table = GamePlayScene::createScene();
+    gamefixtures::HandSetup setup = smallHand(1);
+    setup.hands[1] = c.seatCards;
+    table->gameState = gamefixtures::makeHand(setup);
+    table->gameState.thinkTime = 6.0f;
+    table->gameState.minThinkTime = 1.0f;
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    int reads = 0;  // worker thread only
+    table->search.setClock([&] {
+      if (++reads == 3) {
+        entered.set_value();
+        released.wait();
+      }
+      clock.advanceMillis(1);
+      return clock.steadyMillis();
+    });
+    table->search.setSleep([](std::int64_t) {});
+    table->startMove(table->gameState);
+    entered.get_future().wait();
+    EXPECT_TRUE(table->thinking);
 
-  std::future<void> ended = std::async(std::launch::async, [this] { scene->GameEnd(); });
-  while (scene->running) std::this_thread::yield();
-  // The stop waits for the worker's lock, which the search holds.
-  EXPECT_NE(ended.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-  release.set_value();
-  ended.get();
+    const std::int64_t leftAt = clock.steadyMillis();
+    std::future<void> ended = std::async(std::launch::async, [&table] { table->GameEnd(); });
+    while (table->running) std::this_thread::yield();
+    release.set_value();
+    ended.get();
 
-  EXPECT_FALSE(scene->thinkThread.joinable());
-  EXPECT_TRUE(scene->moveReady);  // the search ran to its end and published
-  EXPECT_EQ(scene->thinkResult, std::vector<int>{20});
+    EXPECT_LE(clock.steadyMillis() - leftAt, kFrameMillis);
+    EXPECT_EQ(table->search.getLastMoveReport().searched, c.searched);
+    EXPECT_FALSE(table->thinkThread.joinable());
+    EXPECT_FALSE(table->thinking);
+    EXPECT_FALSE(table->moveReady) << "a table being left publishes no move";
+  }
 }
 
 TEST_F(GamePlaySceneWorkerThreaded, LeavingWhileTheWorkerWaitsJoinsIt) {

@@ -1,9 +1,9 @@
 #pragma once
-// Fixture for tests of the whole table scene on the stage: a new player's settings, every
-// sprite sheet loaded, a seeded deal and reveal order, and one table scene whose search runs a
-// few iterations on a clock that jumps ahead at every read, so a computer move costs no
-// waiting. Every table scene starts a worker thread, so the suites using this are
-// "...Threaded".
+// Fixture for tests of the whole table scene on the stage: the game's scenes registered as at
+// start-up, a new player's settings, every sprite sheet loaded, a seeded deal and reveal
+// order, and one table scene whose search runs a few iterations on a clock that jumps ahead
+// at every read, so a computer move costs no waiting. Every table scene starts a worker
+// thread, so the suites using this are "...Threaded".
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "foundation/GameSettings.h"
 #include "platform/Director.h"
 #include "table/GamePlayScene.h"
+#include "table/GameSceneRegistration.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TableAssets.h"
 #include "tests/table/HumanFirstMove.h"
@@ -27,6 +28,7 @@ class TableSceneTest : public platform::testing::PlatformTest {
   static constexpr double kFrame = 1.0 / 60.0;
 
   TableSceneTest() {
+    registerGameScenes();
     GameSettings::LoadGame();
     GameSettings::SelectedBetLimit = 1000;
     GameSettings::SelectedGameLevel = 0;
@@ -90,9 +92,10 @@ class TableSceneTest : public platform::testing::PlatformTest {
   void playTheHandOut() {
     ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
     for (int turn = 0; turn < 400 && !scene->gameState.isGameEnd(); ++turn) {
-      if (scene->isHumanTurn()) playFirstLegalMove(*scene);
-      // Right after a round end a lead is judged against the cards still shown: try later.
-      if (scene->isHumanTurn()) stepSeconds(0.1);
+      // A legal move is taken at once, also the lead right after the human won a round.
+      if (scene->isHumanTurn()) {
+        ASSERT_TRUE(playFirstLegalMove(*scene)) << "the move was refused";
+      }
       stepUntil([&] { return scene->isHumanTurn() || scene->gameState.isGameEnd(); }, 120);
     }
     ASSERT_TRUE(scene->gameState.isGameEnd());

@@ -1,5 +1,6 @@
 #pragma once
-// Fixture for the table scene's shell: a fresh settings load, one table scene (not yet
+// Fixture for the table scene's shell: the game's scenes registered as at start-up (leaving
+// the table asks for the main menu), a fresh settings load, one table scene (not yet
 // run; run without its staged set-up) whose search is held to a few iterations, hands put on it
 // without its events, and waits for the worker that fail after a generous real-time bound instead
 // of hanging. Every table scene starts a worker thread, so the suites using this are "...Threaded".
@@ -13,6 +14,7 @@
 #include "foundation/GameSettings.h"
 #include "platform/Director.h"
 #include "table/GamePlayScene.h"
+#include "table/GameSceneRegistration.h"
 #include "tests/support/GameStateFixtures.h"
 #include "tests/support/PlatformTest.h"
 
@@ -21,6 +23,7 @@ class TableShellTest : public platform::testing::PlatformTest {
   static constexpr int kSearchIterations = 30;
 
   TableShellTest() {
+    registerGameScenes();
     GameSettings::LoadGame();
     GameSettings::EnableEffects = true;
     scene = GamePlayScene::createScene();

@@ -296,6 +296,46 @@ TEST_F(BasicBladeTest, EveryFingerUpdatesTheTouchStateButOnlyTheFirstIsTraced) {
   EXPECT_EQ(began, (std::vector<int>{0, 1}));
 }
 
+// Ending the strokes of the fingers down: each is seen as lifted once, the trail shrinks
+// away, and nothing more of those fingers is seen until one touches again.
+TEST_F(BasicBladeTest, EndedStrokesAreNotSeenUntilTheirFingerTouchesAgain) {
+  BasicBlade& blade = addBlade();
+  stroke({100, 100}, {{120, 100}, {140, 100}, {160, 100}});
+  input().touchBegan(1, {700, 300});
+  input().touchMoved(1, {720, 310});
+
+  blade.endStrokes();
+  EXPECT_EQ(blade.touchState.phase, TouchState::kEnded);
+  EXPECT_EQ(blade.touchState.touch.id(), 1);
+  EXPECT_EQ(blade.touchState.touch.location(), Vec2(720, 310));
+  EXPECT_EQ(blade.getID(), -1);
+  EXPECT_EQ(blade.getState(), Blade::kStateDisposing);
+
+  input().touchMoved(0, {180, 100});
+  input().touchMoved(1, {740, 320});
+  input().touchEnded(1, {740, 320});
+  EXPECT_EQ(blade.touchState.phase, TouchState::kEnded);
+  EXPECT_EQ(blade.touchState.touch.location(), Vec2(720, 310));
+  EXPECT_EQ(blade.getPath().size(), 3u);
+  EXPECT_EQ(blade.getState(), Blade::kStateDisposing);
+
+  // A finger that begins afterwards is seen and traced, and so is a new stroke of finger 1.
+  input().touchBegan(2, {300, 300});
+  input().touchMoved(2, {320, 300});
+  EXPECT_EQ(blade.getID(), 2);
+  EXPECT_EQ(blade.touchState.touch.id(), 2);
+  EXPECT_EQ(blade.getPath(), (std::vector<Vec2>{{320, 300}}));
+  input().touchBegan(1, {500, 500});
+  input().touchMoved(1, {510, 500});
+  EXPECT_EQ(blade.touchState.touch.id(), 1);
+  EXPECT_EQ(blade.touchState.phase, TouchState::kMoved);
+
+  // Finger 0 lifts at last: its end is swallowed like its moves.
+  input().touchEnded(0, {180, 100});
+  EXPECT_EQ(blade.touchState.touch.id(), 1);
+  EXPECT_EQ(blade.getID(), 2);
+}
+
 TEST_F(BasicBladeTest, ACancelledTouchIsNotSeen) {
   BasicBlade& blade = addBlade();
   stroke({100, 100}, {{120, 100}});

@@ -174,8 +174,8 @@ TEST_F(GunShootTest, AimsAtTheTargetMirroredWhenItLiesToTheLeft) {
 }
 
 // Each pass of the ten frames (1/3 s) begins with a shot; after the fifth pass the gun
-// goes away, the holes stay 2.5 s and fade over 2.5 s, and the gun is never free again.
-TEST_F(GunShootTest, FiresFiveShotsAThirdOfASecondApartAndStaysInUse) {
+// goes away, the holes stay 2.5 s and fade over 2.5 s, and then the gun is free again.
+TEST_F(GunShootTest, FiresFiveShotsAThirdOfASecondApartAndIsFreeOnceTheHolesFaded) {
   RefPtr<GunShoot> gun = addGun();
   gun->StartAnimation({640, 100}, {900, 600}, 0);
   gun->fireHitEventForPlayer(2);
@@ -195,9 +195,59 @@ TEST_F(GunShootTest, FiresFiveShotsAThirdOfASecondApartAndStaysInUse) {
 
   run(2.4);
   for (platform::Node* hole : holes(*gun)) EXPECT_EQ(hole->opacity(), 255);
-  run(2.6);
+  run(2.5);
+  EXPECT_TRUE(gun->IsInUse());  // the last fade has a few ticks to go
+  run(0.1);
   for (platform::Node* hole : holes(*gun)) EXPECT_EQ(hole->opacity(), 0);
+  EXPECT_FALSE(gun->IsInUse());
+  EXPECT_EQ(shownHoles(*gun), 0);
+}
+
+// A gun freed by its faded holes fires its next attack as the first: five shots from the
+// start, every hole fully opaque, aimed anew, free again at the end, with no node added.
+TEST_F(GunShootTest, AReusedGunFiresAFreshAttack) {
+  RefPtr<GunShoot> gun = addGun();
+  gun->StartAnimation({640, 100}, {900, 600}, 0);
+  run(7.5);
+  ASSERT_FALSE(gun->IsInUse());
+  const std::size_t children = gun->childCount();
+
+  gun->setPreRotateAngle(180);
+  gun->StartAnimation({640, 100}, {380, 600}, 0.5f);
   EXPECT_TRUE(gun->IsInUse());
+  run(0.49);
+  EXPECT_FALSE(gunSprite(*gun).isVisible());
+  EXPECT_EQ(sounds("Sounds/gun_shoot.wav"), 5u);
+  run(0.02);
+  EXPECT_TRUE(gunSprite(*gun).isVisible());
+  EXPECT_TRUE(gunSprite(*gun).isFlippedX());
+  EXPECT_EQ(sounds("Sounds/gun_shoot.wav"), 6u);
+  EXPECT_EQ(shownHoles(*gun), 1);
+  run(1.5);
+  EXPECT_EQ(sounds("Sounds/gun_shoot.wav"), 10u);
+  EXPECT_EQ(shownHoles(*gun), 5);
+  for (platform::Node* hole : holes(*gun)) EXPECT_EQ(hole->opacity(), 255);
+  run(5.5);
+  EXPECT_FALSE(gun->IsInUse());
+  EXPECT_EQ(gun->childCount(), children);
+}
+
+// Aimed at its own position the direction is undefined: the gun keeps the turn it had
+// (none for a new gun, the last aim for a reused one) instead of taking a NaN.
+TEST_F(GunShootTest, AGunAimedAtItsOwnPositionKeepsItsTurn) {
+  const Vec2 gunAt{640, 100};
+  RefPtr<GunShoot> gun = addGun();
+  gun->StartAnimation(gunAt, gunAt, 0);
+  EXPECT_FLOAT_EQ(gunSprite(*gun).rotation(), 0.0f);
+  EXPECT_FALSE(gunSprite(*gun).isFlippedX());
+
+  run(7.5);
+  ASSERT_FALSE(gun->IsInUse());
+  gun->StartAnimation(gunAt, {1000, 100}, 0);  // straight across: 270 - 90 degrees
+  ASSERT_NEAR(gunSprite(*gun).rotation(), 180.0f, 1e-3);
+  run(7.5);
+  gun->StartAnimation(gunAt, gunAt, 0);
+  EXPECT_NEAR(gunSprite(*gun).rotation(), 180.0f, 1e-3);
 }
 
 // Holes land in a rectangle of the bullet-area picture's size (100 x 100) centred on the

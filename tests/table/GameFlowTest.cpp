@@ -118,13 +118,7 @@ class GameFlowThreaded : public TableSceneTest {
     takeStartedTable(platform::Node::kNoTag);
   }
 
-  // The human's turn, with the table showing what the move is judged against.
-  bool humanToMove() const {
-    const GameState& state = scene->gameState;
-    if (state.isGameEnd() || !scene->isHumanTurn()) return false;
-    return state.IsNewTurnLoop() ? scene->tableCards.empty()
-                                 : scene->tableCards == state.getCurrentTableCards();
-  }
+  bool humanToMove() const { return scene->isHumanTurn(); }
 
   // Plays the dealt hand to its end, the human always taking the first legal move.
   HandOutcome playHandToItsEnd() {
@@ -139,7 +133,10 @@ class GameFlowThreaded : public TableSceneTest {
     EXPECT_TRUE(stepUntil([&] { return scene->tablePhase == 4 || scene->gameState.isGameEnd(); }));
     while (!scene->gameState.isGameEnd()) {
       if (!stepUntil([&] { return humanToMove() || scene->gameState.isGameEnd(); }, 3000)) break;
-      if (!scene->gameState.isGameEnd()) playFirstLegalMove(*scene);
+      if (!scene->gameState.isGameEnd() && !playFirstLegalMove(*scene)) {
+        ADD_FAILURE() << "the human's legal move was refused";
+        break;
+      }
     }
     EXPECT_TRUE(scene->gameState.isGameEnd());
     scene->gameState.bombScoreEvent = bound;
@@ -162,7 +159,9 @@ class GameFlowThreaded : public TableSceneTest {
     while (scene->gameState.turnHistories.size() < moves || !humanToMove()) {
       ASSERT_FALSE(scene->gameState.isGameEnd());
       ASSERT_TRUE(stepUntil([&] { return humanToMove(); }, 3000));
-      if (scene->gameState.turnHistories.size() < moves) playFirstLegalMove(*scene);
+      if (scene->gameState.turnHistories.size() < moves) {
+        ASSERT_TRUE(playFirstLegalMove(*scene));
+      }
     }
     // The save posted at the start of the human's turn runs at the next tick.
     stepFrames(1, kFrame);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/PlayerState.h"
+#include "foundation/PlayerState.h"
 
 struct Player {
   int seatIndex = 0;         // the seat, 0..3

@@ -13,7 +13,8 @@ using platform::Director;
 class TableStartTest : public menus_testing::OptionsTestScene {};
 
 TEST_F(TableStartTest, ReplacesTheMenuByATaggedTableThroughAShortFade) {
-  platform::RefPtr<GamePlayScene> table = TableStart::replaceMenuByTable(GamePlayScene::kResumeTag);
+  platform::RefPtr<platform::Scene> table =
+      TableStart::replaceMenuByTable(GamePlayScene::kResumeTag);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->tag(), GamePlayScene::kResumeTag);
   EXPECT_TRUE(Director::shared().isSceneChangePending());
