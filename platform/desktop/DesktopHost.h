@@ -63,7 +63,9 @@ class DesktopHost {
   void close();
   bool hasEnded() const { return ended_; }
 
-  // The current state drawn afresh, as the window shows it.
+  // The current state drawn afresh and shown, without a tick.
+  void drawFrame() { drawCurrentState(false, nullptr); }
+  // The same, read back as the window shows it.
   Screenshot capture();
 
   SDL_Window* window() const { return window_; }
