@@ -86,8 +86,9 @@ function(quorvan_program_tests)
 endfunction()
 
 # fuzz/<name>.cpp defines LLVMFuzzerTestOneInput. With QUORVAN_FUZZ under clang it
-# becomes a libFuzzer program; otherwise it links a driver that replays every file
-# of fuzz/corpus/<name>, which CTest runs.
+# becomes a libFuzzer program that links the fuzzer (every source, the libraries'
+# included, is compiled with -fsanitize=fuzzer-no-link); otherwise it links a driver that
+# replays every file of fuzz/corpus/<name>, which CTest runs.
 function(quorvan_fuzz_targets)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(source ${sources})
@@ -95,7 +96,6 @@ function(quorvan_fuzz_targets)
     set(target fuzz_${name})
     if(QUORVAN_FUZZ)
       add_executable(${target} ${source})
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
       add_executable(${target} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)

@@ -68,6 +68,11 @@ BigInt::BigInt(std::string_view text) {
   correct(true, false);
 }
 
+std::optional<BigInt> BigInt::fromDecimal(std::string_view text) {
+  if (!isDecimalText(text)) return std::nullopt;
+  return BigInt(text);
+}
+
 BigInt& BigInt::operator=(int n) { return *this = BigInt(n); }
 
 std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class BigInt {
   // (the form toString writes, which reads back exactly). Any other text, the empty one
   // included, reads as zero; nothing is reported.
   explicit BigInt(std::string_view text);
+  // The same text read strictly: nothing for any other text.
+  static std::optional<BigInt> fromDecimal(std::string_view text);
 
   BigInt& operator=(int n);
 

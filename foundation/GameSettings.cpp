@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "foundation/DecimalInt.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/UserDefault.h"
 
 namespace GameSettings {
@@ -162,8 +165,26 @@ void recomputeBonusClock() {
       sinceOpened > kBonusInterval ? 0.0f : static_cast<float>(kBonusInterval - sinceOpened);
 }
 
+// A stored text as a log line shows it: escaped, and no more than a line's worth.
+std::string shownText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  return "\"" + platform::Log::printable(text.substr(0, kShown)) +
+         (text.size() > kShown ? "...\"" : "\"");
+}
+
+// An amount is the decimal text that BigInt::toString writes; anything else would read as
+// 0 and is not trusted: it takes the default, with a warning.
 BigInt readAmount(const platform::UserDefault& store, const char* key, const char* fallback) {
-  return BigInt(store.getString(key, fallback));
+  const std::optional<platform::UserDefault::Value> stored = store.find(key);
+  if (!stored) return BigInt(std::string_view(fallback));
+  const std::string* text = std::get_if<std::string>(&*stored);
+  if (text) {
+    if (std::optional<BigInt> amount = BigInt::fromDecimal(*text)) return *amount;
+  }
+  platform::Log::warning(std::string("settings: the stored ") + key + " " +
+                         (text ? shownText(*text) : "(not a text)") +
+                         " is not a decimal amount; it takes its default " + fallback);
+  return BigInt(std::string_view(fallback));
 }
 
 }  // namespace
@@ -214,6 +235,11 @@ void LoadGame() {
   const platform::UserDefault& store = platform::UserDefault::shared();
   EnableEffects = store.getBool(kEnableEffects, true);
   TotalHumanChip = readAmount(store, kHumanChip, kDefaultHumanChip);
+  if (TotalHumanChip < BigInt(0)) {
+    platform::Log::warning(std::string("settings: the stored ") + kHumanChip + " \"" +
+                           TotalHumanChip.toString() +
+                           "\" is below zero; the main menu refills the wallet");
+  }
   TotalHumanMedal = readAmount(store, kHumanMedal, "0");
   TotalGameJackpots = stringToVector(store.getString(kJackpots, kDefaultJackpots));
   BonusChestRemainTime = store.getFloat(kBonusChestTime, kBonusInterval);

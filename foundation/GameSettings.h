@@ -56,7 +56,10 @@ extern std::vector<int> MaxRDBLs;        // by FavoriteGameMode
 
 // Reads every persisted global (missing keys give the defaults), runs the blade-price
 // migration, repairs what a damaged store could hold (list lengths, indices out of range,
-// negative prices, a non-finite bonus time) and recomputes the bonus clock. Saves nothing.
+// negative prices, a non-finite bonus time, a wallet, medal count or MissingMoney that is
+// not a decimal amount, each of these with a warning naming the key and the text) and
+// recomputes the bonus clock. A wallet below zero is kept for the main menu's refill, with a
+// warning. Saves nothing.
 void LoadGame();
 // Writes the 32 persisted keys in their fixed order; never flushes (the store persists
 // the sets of one tick together).

@@ -24,7 +24,8 @@ class Application {
 
   // Host side. launch() asks for the context attributes, then starts the application.
   bool launch();
-  // Runs the background hook, then writes the store's unsaved sets at once.
+  // Runs the background hook, then writes the store's unsaved sets and waits until they
+  // are on disk: a process in the background may be killed at any moment.
   void enterBackground();
   void enterForeground();
   bool isInBackground() const { return inBackground_; }

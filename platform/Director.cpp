@@ -112,7 +112,7 @@ bool Director::step(double dt) {
     if (outgoing_) Renderer::shared().render(*outgoing_);
     if (running_) Renderer::shared().render(*running_);
   }
-  UserDefault::shared().flush();
+  UserDefault::shared().queueWrite();
   inTick_ = false;
   return true;
 }

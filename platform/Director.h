@@ -9,8 +9,8 @@
 //   3. per-frame updates, in registration order;
 //   4. keyed schedules, in registration order;
 //   5. a pending scene change, or the progress of a running fade;
-//   6. draw (the Renderer visits the scenes shown), then the user-default store writes
-//      this tick's sets.
+//   6. draw (the Renderer visits the scenes shown), then the user-default store takes a
+//      snapshot of this tick's sets for its writer thread (the tick does not wait for it).
 // Whatever is scheduled, run or posted during a tick starts on the next one. Times are
 // summed in double and compared with a tolerance of 1e-6 s.
 
@@ -75,7 +75,7 @@ class Director {
 
   // ---- Frame loop.
   // Stopped (the application is in the background): step() does nothing and posted
-  // functions wait. Stopping also writes the store's unsaved sets.
+  // functions wait. Stopping also writes the store's unsaved sets and waits for them.
   void stopAnimation();
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }

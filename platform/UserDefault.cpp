@@ -1,33 +1,21 @@
 #include "platform/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/UserDefaultFile.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kHeader = "quorvan-user-default 1\n";
 constexpr std::string_view kTrailer = "end\t";
-
-std::function<void(UserDefault::WriteStep)>& writeObserver() {
-  static std::function<void(UserDefault::WriteStep)> observer;
-  return observer;
-}
-
-void notify(UserDefault::WriteStep step) {
-  if (writeObserver()) writeObserver()(step);
-}
 
 void appendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
@@ -119,42 +107,145 @@ std::optional<UserDefault::Value> parseValue(char tag, std::string_view text) {
   }
 }
 
-bool writeAll(int fd, std::string_view data) {
-  constexpr std::size_t kChunk = 4096;
-  while (!data.empty()) {
-    const std::size_t n = data.size() < kChunk ? data.size() : kChunk;
-    const ssize_t written = ::write(fd, data.data(), n);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-    notify(UserDefault::WriteStep::ChunkWritten);
-  }
-  return true;
+// One entry line without its line end: tag, tab, escaped key, tab, value.
+std::optional<std::pair<std::string, UserDefault::Value>> parseEntry(std::string_view line) {
+  if (line.size() < 2 || line[1] != '\t') return std::nullopt;
+  const std::size_t keyEnd = line.find('\t', 2);
+  if (keyEnd == std::string_view::npos) return std::nullopt;
+  auto key = unescape(line.substr(2, keyEnd - 2));
+  auto value = parseValue(line[0], line.substr(keyEnd + 1));
+  if (!key || !value) return std::nullopt;
+  return std::pair(std::move(*key), std::move(*value));
 }
 
-std::filesystem::path temporaryPath(const std::filesystem::path& file) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  return tmp;
+// The same type and the same bits: a set of -0.0 over 0.0 is a change, one NaN over the
+// same NaN is not.
+bool sameStored(const UserDefault::Value& a, const UserDefault::Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a)) {
+    return std::memcmp(f, &std::get<float>(b), sizeof *f) == 0;
+  }
+  if (const double* d = std::get_if<double>(&a)) {
+    return std::memcmp(d, &std::get<double>(b), sizeof *d) == 0;
+  }
+  return a == b;
 }
 
 std::unique_ptr<UserDefault>& installed() {
+  // The shared store's last write runs during static destruction and may log: the log is
+  // made first, so that it outlives the store.
+  [[maybe_unused]] static const bool logFirst = (Log::count(""), true);
   static std::unique_ptr<UserDefault> store;
   return store;
 }
 
 }  // namespace
 
+// Writes the snapshots of one store on its own thread, started by the first snapshot. A
+// snapshot handed over while another waits replaces it: only the newest is worth writing.
+class UserDefault::Writer {
+ public:
+  explicit Writer(std::unique_ptr<UserDefaultFile> file) : file_(std::move(file)) {}
+
+  // Writes what is still waiting, then stops.
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void hand(std::shared_ptr<const Entries> snapshot) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_ = std::move(snapshot);
+      ++handed_;
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    work_.notify_one();
+  }
+
+  bool wait() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = handed_;
+    done_.wait(lock, [&] { return finished_ >= target; });
+    return !failed_;
+  }
+
+  // Something handed over is not on disk yet.
+  bool hasUnwritten() const {
+    std::lock_guard lock(mutex_);
+    return finished_ < handed_ || failed_;
+  }
+
+  // The last write failed and nothing newer is on its way.
+  bool needsRetry() const {
+    std::lock_guard lock(mutex_);
+    return failed_ && finished_ == handed_;
+  }
+
+  std::size_t writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      work_.wait(lock, [this] { return pending_ || stopping_; });
+      if (!pending_) return;
+      std::shared_ptr<const Entries> snapshot = std::move(pending_);
+      const std::uint64_t generation = handed_;
+      const bool failedBefore = failed_;
+      lock.unlock();
+
+      const std::string text = encode(*snapshot);
+      snapshot.reset();
+      std::string error;
+      const bool written = file_->write(text, error);
+      // One line per run of failures, not one per tick.
+      if (!written && !failedBefore) {
+        Log::error("user-default store: cannot write " + Log::printable(file_->path().string()) +
+                   ": " + error);
+      }
+
+      lock.lock();
+      finished_ = generation;
+      failed_ = !written;
+      if (written) ++writes_;
+      done_.notify_all();
+    }
+  }
+
+  const std::unique_ptr<UserDefaultFile> file_;
+  mutable std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::shared_ptr<const Entries> pending_;
+  std::uint64_t handed_ = 0;    // snapshots handed over
+  std::uint64_t finished_ = 0;  // the newest snapshot written or failed
+  bool failed_ = false;         // the newest finished write failed
+  bool stopping_ = false;
+  std::size_t writes_ = 0;
+  std::thread thread_;
+};
+
 UserDefault::UserDefault() = default;
 
 UserDefault::UserDefault(std::filesystem::path file) : file_(std::move(file)), logWrites_(false) {
-  load();
+  auto storeFile = std::make_unique<UserDefaultFile>(file_);
+  UserDefaultFile::Loaded loaded = storeFile->load();
+  entries_ = std::move(loaded.entries);
+  recovery_ = std::move(loaded.recovery);
+  changed_ = loaded.rewrite;
+  writer_ = std::make_unique<Writer>(std::move(storeFile));
 }
 
 UserDefault::~UserDefault() {
-  if (unsaved_) flush();
+  if (writer_ && hasUnsavedChanges()) flush();
 }
 
 bool UserDefault::getBool(std::string_view key, bool fallback) const {
@@ -205,10 +296,12 @@ void UserDefault::set(std::string_view key, Value value) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     entries_.emplace(std::string(key), std::move(value));
-  } else {
+  } else if (!sameStored(it->second, value)) {
     it->second = std::move(value);
+  } else {
+    return;
   }
-  unsaved_ = true;
+  changed_ = true;
 }
 
 bool UserDefault::contains(std::string_view key) const {
@@ -219,6 +312,33 @@ std::optional<UserDefault::Value> UserDefault::find(std::string_view key) const 
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;
   return it->second;
+}
+
+bool UserDefault::hasUnsavedChanges() const {
+  return changed_ || (writer_ && writer_->hasUnwritten());
+}
+
+void UserDefault::queueWrite() {
+  if (!writer_) {
+    changed_ = false;
+    return;
+  }
+  if (!changed_ && !writer_->needsRetry()) return;
+  writer_->hand(std::make_shared<const Entries>(entries_));
+  changed_ = false;
+}
+
+bool UserDefault::flush() {
+  queueWrite();
+  return waitUntilWritten();
+}
+
+bool UserDefault::waitUntilWritten() { return writer_ ? writer_->wait() : true; }
+
+std::size_t UserDefault::fileWriteCount() const { return writer_ ? writer_->writes() : 0; }
+
+std::optional<UserDefault::Recovery> UserDefault::takeRecovery() {
+  return std::exchange(recovery_, std::nullopt);
 }
 
 std::string UserDefault::encode(const Entries& entries) {
@@ -264,104 +384,22 @@ std::optional<UserDefault::Entries> UserDefault::decode(std::string_view text) {
       if (!count || *count != entries.size() || !text.empty()) return std::nullopt;
       return entries;
     }
-    if (line.size() < 2 || line[1] != '\t') return std::nullopt;
-    const std::size_t keyEnd = line.find('\t', 2);
-    if (keyEnd == std::string_view::npos) return std::nullopt;
-    auto key = unescape(line.substr(2, keyEnd - 2));
-    auto value = parseValue(line[0], line.substr(keyEnd + 1));
-    if (!key || !value) return std::nullopt;
-    if (!entries.emplace(std::move(*key), std::move(*value)).second) return std::nullopt;
+    auto entry = parseEntry(line);
+    if (!entry || !entries.emplace(std::move(*entry)).second) return std::nullopt;
   }
   return std::nullopt;  // no trailer
 }
 
-void UserDefault::load() {
-  std::error_code ec;
-  std::filesystem::remove(temporaryPath(file_), ec);  // left by a write that never finished
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::optional<Entries> read;
-  if (std::filesystem::is_regular_file(file_, ec)) {
-    try {
-      std::ifstream in(file_, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (in.good() || in.eof()) read = decode(text);
-    } catch (const std::exception&) {
-      read.reset();
-    }
+UserDefault::Entries UserDefault::decodeWhatRemains(std::string_view text) {
+  Entries entries;
+  // A last line without its line end was cut off: its value may be cut short, so it goes.
+  for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (auto entry = parseEntry(line)) entries.emplace(std::move(*entry));
   }
-  if (read) {
-    entries_ = std::move(*read);
-    return;
-  }
-  // Keep the damaged file for inspection under a name no later write uses.
-  std::filesystem::path aside = file_;
-  aside += ".damaged";
-  for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
-    aside = file_;
-    aside += ".damaged." + std::to_string(n);
-  }
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
-    Log::error("user-default store: " + file_.string() +
-               " is damaged or unreadable and could not be moved aside; starting empty");
-  } else {
-    Log::error("user-default store: " + file_.string() +
-               " is damaged or unreadable; moved aside to " + aside.string() + "; starting empty");
-  }
-}
-
-bool UserDefault::flush() {
-  if (!unsaved_) return true;
-  if (!isFileBacked()) {
-    unsaved_ = false;
-    return true;
-  }
-  if (!writeFile()) {
-    if (!lastWriteFailed_) {
-      Log::error("user-default store: cannot write " + file_.string() + ": " +
-                 std::strerror(errno));
-    }
-    lastWriteFailed_ = true;
-    return false;
-  }
-  lastWriteFailed_ = false;
-  unsaved_ = false;
-  ++fileWrites_;
-  return true;
-}
-
-bool UserDefault::writeFile() {
-  std::error_code ec;
-  const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path tmp = temporaryPath(file_);
-  const std::string text = encode(entries_);
-
-  const auto fail = [&tmp](int error) {
-    ::unlink(tmp.c_str());
-    errno = error;
-    return false;
-  };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  notify(WriteStep::TemporaryOpened);
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return fail(error);
-  }
-  if (::close(fd) != 0) return fail(errno);
-  notify(WriteStep::TemporarySynced);
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail(errno);
-  notify(WriteStep::Renamed);
-  // The rename is durable only once the folder entry is on disk.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  notify(WriteStep::FolderSynced);
-  return true;
+  return entries;
 }
 
 UserDefault& UserDefault::shared() {
@@ -385,10 +423,6 @@ std::filesystem::path UserDefault::defaultFolder() {
     return std::filesystem::path(home) / ".local" / "share" / "quorvan";
   }
   return std::filesystem::current_path();
-}
-
-void UserDefault::setWriteObserver(std::function<void(WriteStep)> observer) {
-  writeObserver() = std::move(observer);
 }
 
 }  // namespace platform

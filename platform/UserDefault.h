@@ -1,12 +1,15 @@
 #pragma once
 // The key-value user-default store: typed values (bool, int, float, double, string) by key.
-// In memory, or backed by a file that it writes atomically (temporary file, fsync, rename,
-// fsync of the folder), so a crash leaves the old or the new file whole. Callers never
-// flush: the director flushes the shared store at the end of every tick, so all the sets of
-// one tick land in one write, and when the application goes to the background; the store
-// also flushes when destroyed. Main thread only.
+// In memory, or backed by a file (see UserDefaultFile for its files: the atomic write, the
+// backup, the recovery of a damaged file and the lock against a second process). Callers
+// never write: the director hands a snapshot of the sets to the store's writer thread at the
+// end of every tick, so all the sets of one tick land in one write and the frame loop never
+// waits on the disk; snapshots that pile up behind a slow write are coalesced into one.
+// Going to the background and destruction wait until the last snapshot is on disk.
+// Main thread only; the writer thread sees nothing but its snapshots.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,12 +32,24 @@ class UserDefault {
     bool operator==(const Write&) const = default;
   };
 
+  // What the store did at start-up with a damaged file, for a screen that tells the user.
+  struct Recovery {
+    enum class Source {
+      Backup,     // the file before the last write, whole
+      Salvaged,   // the entries that still decode; the others take the callers' defaults
+    };
+    Source source;
+    std::size_t entriesKept;
+    std::vector<std::filesystem::path> movedAside;  // the damaged files, kept for inspection
+  };
+
   static constexpr std::string_view kFileName = "UserDefault.store";
 
   // An in-memory store; it records its write log.
   UserDefault();
-  // A store backed by the file, read now. A missing file gives an empty store; a damaged or
-  // unreadable one is moved aside (reported once in the log) and the store starts empty.
+  // A store backed by the file, read now. A missing file gives an empty store; a damaged
+  // one is replaced by its backup or by what still decodes (reported once in the log and
+  // through takeRecovery()).
   explicit UserDefault(std::filesystem::path file);
   ~UserDefault();
   UserDefault(const UserDefault&) = delete;
@@ -47,6 +62,7 @@ class UserDefault {
   double getDouble(std::string_view key, double fallback) const;
   std::string getString(std::string_view key, std::string_view fallback = {}) const;
 
+  // A set that changes nothing (the same type and the same bits) leaves nothing to write.
   void setBool(std::string_view key, bool value);
   void setInt(std::string_view key, int value);
   void setFloat(std::string_view key, float value);
@@ -57,22 +73,35 @@ class UserDefault {
   std::optional<Value> find(std::string_view key) const;
   const Entries& entries() const { return entries_; }
 
-  // Persistence. flush() writes the file now when there are unsaved sets; it returns false
-  // when the write failed (the sets stay unsaved and the next flush tries again).
+  // Persistence.
   bool isFileBacked() const { return !file_.empty(); }
   const std::filesystem::path& file() const { return file_; }
-  bool hasUnsavedChanges() const { return unsaved_; }
+  // Sets that are not known to be on disk yet (or whose write failed).
+  bool hasUnsavedChanges() const;
+  // Hands a snapshot of every set so far to the writer thread and returns at once; after a
+  // failed write it hands the entries over again. Nothing to do without new sets.
+  void queueWrite();
+  // Writes every set so far and waits for it: queueWrite(), then waitUntilWritten().
   bool flush();
-  std::size_t fileWriteCount() const { return fileWrites_; }
+  // Waits until every snapshot handed over so far is written or has failed; true when the
+  // last write succeeded (or nothing was ever written).
+  bool waitUntilWritten();
+  // Completed file writes.
+  std::size_t fileWriteCount() const;
+  // The recovery of a damaged file at start-up, handed out once.
+  std::optional<Recovery> takeRecovery();
 
   // Every set in order, for tests. On by default for in-memory stores, off for files.
   const std::vector<Write>& writeLog() const { return writeLog_; }
   void clearWriteLog() { writeLog_.clear(); }
   void setWriteLogEnabled(bool enabled) { logWrites_ = enabled; }
 
-  // The file text and its reader (the reader is also the fuzz target's entry).
+  // The file text and its readers (also the fuzz targets' entries). decode() accepts only a
+  // whole file; decodeWhatRemains() keeps every complete line that still decodes (the first
+  // of a repeated key; a CR before a line end is ignored) and never fails.
   static std::string encode(const Entries& entries);
   static std::optional<Entries> decode(std::string_view text);
+  static Entries decodeWhatRemains(std::string_view text);
 
   // The store the game uses: the installed one, or an in-memory store made on first use.
   static UserDefault& shared();
@@ -84,22 +113,30 @@ class UserDefault {
   // $HOME/.local/share/quorvan, else the working folder.
   static std::filesystem::path defaultFolder();
 
-  // Test hook for crash tests: called at each step of a file write (see WriteStep).
-  enum class WriteStep { TemporaryOpened, ChunkWritten, TemporarySynced, Renamed, FolderSynced };
+  // Test hook for crash tests: called on the writer thread at each step of a file write.
+  // Set it while no write is under way.
+  enum class WriteStep {
+    TemporaryOpened,
+    ChunkWritten,
+    TemporarySynced,
+    BackupKept,
+    Renamed,
+    FolderSynced
+  };
   static void setWriteObserver(std::function<void(WriteStep)> observer);
 
  private:
+  class Writer;
+
   void set(std::string_view key, Value value);
-  void load();
-  bool writeFile();
 
   std::filesystem::path file_;
   Entries entries_;
   std::vector<Write> writeLog_;
   bool logWrites_ = true;
-  bool unsaved_ = false;
-  bool lastWriteFailed_ = false;
-  std::size_t fileWrites_ = 0;
+  bool changed_ = false;  // sets since the last snapshot
+  std::optional<Recovery> recovery_;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace platform

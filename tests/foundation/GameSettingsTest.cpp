@@ -7,11 +7,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "foundation/GameSettings.h"
+#include "platform/Log.h"
 #include "platform/UserDefault.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TempFolder.h"
@@ -124,6 +126,60 @@ TEST_F(GameSettingsLoad, NegativeMissingMoneyRoundTrips) {
   gs::MissingMoney = 0;
   gs::LoadGame();
   EXPECT_EQ(gs::MissingMoney, BigInt(-2500));
+}
+
+// A stored amount is read only as the decimal text the settings write; any other text
+// would read as 0 (an empty wallet that the menu refills, a result lost) and takes the
+// default instead, with one warning that names the key and the text as stored.
+TEST_F(GameSettingsLoad, StoredAmountsAreReadStrictlyAndAnUnreadableOneIsNamed) {
+  struct Case {
+    const char* name;
+    const char* key;
+    std::optional<std::string> stored;  // nothing: stored as an int
+    std::string expected;
+    const char* warned;  // the text the warning shows; null: no warning
+  };
+  const Case cases[] = {
+      {"wallet of letters", "game_human_total_chip", "abc", "100000", "\"abc\""},
+      {"wallet below zero stays for the refill", "game_human_total_chip", "-5", "-5",
+       "\"-5\""},
+      {"wallet with a plus sign", "game_human_total_chip", "+5", "100000", "\"+5\""},
+      {"wallet with a blank", "game_human_total_chip", " 5", "100000", "\" 5\""},
+      {"wallet with a tail", "game_human_total_chip", "12x", "100000", "\"12x\""},
+      {"empty wallet text", "game_human_total_chip", "", "100000", "\"\""},
+      {"wallet of raw bytes", "game_human_total_chip", std::string("\x01\xff", 2),
+       "100000", "\"\\x01\\xff\""},
+      {"wallet stored as an int", "game_human_total_chip", std::nullopt, "100000",
+       "(not a text)"},
+      {"wallet with leading zeros", "game_human_total_chip", "000120", "120", nullptr},
+      {"wallet beyond every int", "game_human_total_chip", "123456789012345678901234567890",
+       "123456789012345678901234567890", nullptr},
+      {"result in exponent form", "game_key_forfeit_money", "1e3", "0", "\"1e3\""},
+      {"result of a lone minus", "game_key_forfeit_money", "-", "0", "\"-\""},
+      {"result below zero", "game_key_forfeit_money", "-2500", "-2500", nullptr},
+      {"medals with a decimal point", "game_human_total_medal", "1.5", "0", "\"1.5\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::resetPlatformServices();
+    if (c.stored) {
+      store().setString(c.key, *c.stored);
+    } else {
+      store().setInt(c.key, 5);
+    }
+    gs::LoadGame();
+    const std::string key = c.key;
+    const BigInt& read = key == "game_human_total_chip"    ? gs::TotalHumanChip
+                         : key == "game_key_forfeit_money" ? gs::MissingMoney
+                                                           : gs::TotalHumanMedal;
+    EXPECT_EQ(read, BigInt(c.expected));
+    if (c.warned) {
+      EXPECT_EQ(platform::Log::count(key + " " + c.warned), 1u);
+      EXPECT_EQ(platform::Log::entries().size(), 1u);
+    } else {
+      EXPECT_EQ(platform::Log::count(key), 0u);
+    }
+  }
 }
 
 TEST_F(GameSettingsLoad, SaveThenLoadGivesEveryGlobalBack) {

@@ -48,7 +48,9 @@ TEST_F(ApplicationTest, TheHostDrivesTheHooksAndTheBackgroundWritesTheStore) {
   EXPECT_TRUE(app.launch());
   app.enterBackground();
   EXPECT_FALSE(Director::shared().isAnimating());
-  // Set after the loop stopped, written all the same before the process may be killed.
+  // Set after the loop stopped, written all the same before the process may be killed:
+  // the host's background call returns only once the write is on disk.
+  EXPECT_FALSE(UserDefault::shared().hasUnsavedChanges());
   EXPECT_EQ(UserDefault(folder / "store").getInt("saved_in_background", 0), 1);
   app.enterForeground();
   EXPECT_TRUE(Director::shared().isAnimating());

@@ -245,9 +245,11 @@ TEST_F(DirectorTest, TheSetsOfOneTickReachTheFileInOneWrite) {
       },
       0, "save");
   director.step(1.0 / 60);
+  ASSERT_TRUE(store.waitUntilWritten());
   EXPECT_EQ(store.fileWriteCount(), 1u);
   EXPECT_EQ(UserDefault(file).getInt("key_31", -1), 31);
   director.step(1.0 / 60);
+  ASSERT_TRUE(store.waitUntilWritten());
   EXPECT_EQ(store.fileWriteCount(), 1u);  // nothing new
 
   store.setInt("between_ticks", 1);  // set outside a tick, then the loop stops
