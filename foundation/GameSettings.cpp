@@ -168,8 +168,10 @@ void recomputeBonusClock() {
 // A stored text as a log line shows it: escaped, and no more than a line's worth.
 std::string shownText(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  return "\"" + platform::Log::printable(text.substr(0, kShown)) +
-         (text.size() > kShown ? "...\"" : "\"");
+  // Appended, not "literal" + string: GCC 12 at -O3 warns of a false overlap.
+  return std::string("\"")
+      .append(platform::Log::printable(text.substr(0, kShown)))
+      .append(text.size() > kShown ? "...\"" : "\"");
 }
 
 // An amount is the decimal text that BigInt::toString writes; anything else would read as
