@@ -161,6 +161,8 @@ class TableKillWindowThreaded : public TablePlayFixture {
   }
 
   void snapshot() {
+    // What the file holds once the snapshot of the last flush is written.
+    ASSERT_TRUE(UserDefault::shared().waitUntilWritten());
     std::string text = fileText(storeFile());
     if (!snapshots.empty() && snapshots.back().text == text) return;
     ASSERT_TRUE(UserDefault::decode(text)) << "the file is whole after every flush";
