@@ -314,9 +314,9 @@ TEST_F(ProgramsTest, ASecondRunOnOneDataFolderIsToldAndSavesNothing) {
 
   const ProgramRun result = run({"quorvan", {"--seconds", "2"}, {}, {}, {}});
   EXPECT_EQ(result.status, 1) << result.errors;
-  EXPECT_EQ(result.programLines("quorvan"),
-            std::vector<std::string>{"quorvan: cannot write the user-default store " +
-                                     file.string()});
+  EXPECT_EQ(
+      result.programLines("quorvan"),
+      std::vector<std::string>{"quorvan: cannot write the user-default store " + file.string()});
   EXPECT_NE(result.errors.find("in use by process " + std::to_string(::getpid())),
             std::string::npos)
       << result.errors;
