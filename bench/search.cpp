@@ -18,16 +18,24 @@
 // chosen move after kSignatureIterations iterations from a fixed seed. A change that only
 // makes the search faster keeps every signature, and the two engines' signatures match
 // (the program exits with 1 when they do not). With --six_seconds it also runs each
-// position as the driver searches it at the 6 s budget, by both engines.
+// position as the driver searches it at the 6 s budget by the fast engine, each in a process
+// of its own: its peak resident memory against the baseline of a process that has not
+// searched, the tree's and the memo tables' size against the cap, the bytes per node, and
+// the latencies of the move outside its budget.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -276,37 +284,91 @@ void printRatios() {
 
 }  // namespace
 
-// With --six_seconds: one search of each position as the driver runs it at the highest
-// level's budget of 6 s, by each engine: iterations, nodes, the tree's estimated size
-// against the cap, and the milliseconds from the end of the budget to the move.
-void printSixSecondSearches() {
-  std::printf("\n%-4s %-9s | %10s %10s %9s %8s | %9s\n", "pos", "engine", "iters", "nodes",
-              "tree MiB", "cap MiB", "finish");
-  for (const SavedPosition& position : kPositions) {
-    for (const Engine engine : {Engine::Reference, Engine::Fast}) {
-      GameState live = restore(position);
-      live.thinkTime = 6.0f;
-      CardHelper::sharedCardHelper()->resetHistories();
-      GameState::g.seed(kSignatureSeed);
-      MonteCarloTreeSearch tree;
-      tree.setEngine(engine);
-      const auto begin = std::chrono::steady_clock::now();
-      tree.findBestMoveFor(&live);
-      const double total =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-              .count();
-      const MonteCarloTreeSearch::MoveReport& report = tree.getLastMoveReport();
-      std::printf("%-4s %-9s | %10d %10zu %9.1f %8.0f | %7.1fms%s\n", position.name,
-                  engine == Engine::Fast ? "fast" : "reference", report.iterations, report.nodes,
-                  static_cast<double>(report.treeBytes) / (1 << 20),
-                  static_cast<double>(tree.getTreeByteCap()) / (1 << 20), total - 6000.0,
-                  report.searched ? "" : " (settled by rule)");
-      std::fflush(stdout);
-    }
+// The kilobytes of a line of /proc/self/status ("VmHWM:" the peak resident memory, "VmRSS:"
+// the current one); 0 when it cannot be read.
+double statusMiB(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0.0;
+  char line[256];
+  double kib = 0.0;
+  const std::size_t length = std::strlen(field);
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, field, length) == 0) kib = std::atof(line + length);
   }
+  std::fclose(status);
+  return kib / 1024.0;
+}
+
+// One position searched as the driver searches it at the highest level's budget of 6 s,
+// by the fast engine, in a process of its own so that its peak resident memory is its own:
+// the process's peak before the search (the baseline: the program, the position, the card
+// rules), the peak after it, the tree's and the memo tables' bytes against the cap, the
+// bytes per node, and the milliseconds from the call to the first iteration and from the end
+// of the budget to the move. A second search at the fast-play budget of 0.3 s follows on
+// the same search object, whose start then includes setting aside the full first tree.
+int searchOnePosition(const std::string& name) {
+  const SavedPosition* position = nullptr;
+  for (const SavedPosition& p : kPositions) {
+    if (name == p.name) position = &p;
+  }
+  if (position == nullptr) return 2;
+  GameState live = restore(*position);
+  live.thinkTime = 6.0f;
+  GameState again = live;
+  again.thinkTime = 0.3f;
+  CardHelper::sharedCardHelper()->resetHistories();
+  GameState::g.seed(kSignatureSeed);
+  MonteCarloTreeSearch tree;
+  const double baseline = statusMiB("VmHWM:");
+  tree.findBestMoveFor(&live);
+  const double peak = statusMiB("VmHWM:");
+  const MonteCarloTreeSearch::MoveReport first = tree.getLastMoveReport();
+  const double memoMiB = static_cast<double>(CardHelper::sharedCardHelper()->historiesBytes()) / (1 << 20);
+  tree.findBestMoveFor(&again);
+  const MonteCarloTreeSearch::MoveReport second = tree.getLastMoveReport();
+  const double treeMiB = static_cast<double>(first.treeBytes) / (1 << 20);
+  const double nodes = static_cast<double>(first.nodes);
+  std::printf(
+      "%-4s | %9d %9zu | %7.1f %6.1f %6.0f | %6.0f %6.0f | %7.1f %7.1f %6.1f | %6.2f %6.2f | %6.2f "
+      "%6.2f%s\n",
+      position->name, first.iterations, first.nodes, treeMiB, memoMiB,
+      static_cast<double>(tree.getTreeByteCap()) / (1 << 20),
+      nodes > 0 ? static_cast<double>(first.treeBytes) / nodes : 0.0,
+      nodes > 0 ? (treeMiB + memoMiB) * (1 << 20) / nodes : 0.0, baseline, peak, peak - baseline,
+      first.startMillis, first.finishMillis, second.startMillis, second.finishMillis,
+      first.searched ? "" : " (settled by rule)");
+  std::fflush(stdout);
+  return 0;
+}
+
+// With --six_seconds: every position through searchOnePosition, each in a new process.
+bool printSixSecondSearches(const char* program) {
+  std::printf(
+      "\n6 s searches, fast engine (MiB; bytes per node of the tree, and of tree and memo "
+      "tables; latencies in ms)\n%-4s | %9s %9s | %7s %6s %6s | %6s %6s | %7s %7s %6s | %6s "
+      "%6s | %6s %6s\n",
+      "pos", "iters", "nodes", "tree", "memo", "cap", "B/n", "all/n", "base", "peak", "added",
+      "start", "finish", "start2", "fin2");
+  std::fflush(stdout);
+  bool ran = true;
+  for (const SavedPosition& position : kPositions) {
+    const std::string argument = std::string("--search_position=") + position.name;
+    char* const args[] = {const_cast<char*>(program), const_cast<char*>(argument.c_str()),
+                          nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args, environ) != 0) return false;
+    int status = 0;
+    waitpid(child, &status, 0);
+    ran = ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ran;
 }
 
 int main(int argc, char** argv) {
+  const std::string positionFlag = "--search_position=";
+  if (argc == 2 && std::string(argv[1]).rfind(positionFlag, 0) == 0) {
+    return searchOnePosition(std::string(argv[1]).substr(positionFlag.size()));
+  }
   bool sixSeconds = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--six_seconds") {
@@ -333,6 +395,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printRatios();
-  if (sixSeconds) printSixSecondSearches();
-  return same ? 0 : 1;
+  const bool ran = !sixSeconds || printSixSecondSearches(argv[0]);
+  return same && ran ? 0 : 1;
 }

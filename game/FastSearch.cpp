@@ -17,6 +17,10 @@ constexpr int kTwoRank = 12;  // rank index of the 2s
 constexpr double kExploration = 1.42;
 // As GameState::playRandomGame: a playout stops after this many moves.
 constexpr int kMaxPlayoutMoves = 1024;
+// Points beyond this are not held by the compact state (a hand moves far less).
+constexpr int kMaxPoints = 8000;
+// The longest move list a seat can have, so that a list always fits one chunk.
+constexpr std::size_t kMaxListedMoves = 4096;
 
 bool isCanonical(const CardSet& cards) {
   for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -48,44 +52,18 @@ bool inHand(std::int8_t state) {
   return state == PlayerState::Playing || state == PlayerState::Passed;
 }
 
-std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull);
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
-  return h;
+// Map keys: the hand in the low 52 bits, the seat above it, bit 63 set so no key is 0.
+constexpr std::uint64_t kKeyMark = std::uint64_t{1} << 63;
+
+std::uint64_t handKey(int seat, std::uint64_t hand) {
+  return hand | (static_cast<std::uint64_t>(seat) << 52) | kKeyMark;
+}
+
+std::uint64_t leadKey(int seat, std::uint64_t hand, int mandatoryCard) {
+  return handKey(seat, hand) | (static_cast<std::uint64_t>(mandatoryCard + 1) << 54);
 }
 
 }  // namespace
-
-// Key map.
-
-template <typename Value>
-std::size_t FastSearch::KeyMap<Value>::slotOf(std::uint64_t a, std::uint64_t b) const {
-  const std::size_t mask = slots.size() - 1;
-  std::size_t i = mix(a, b) & mask;
-  while (slots[i].used && (slots[i].a != a || slots[i].b != b)) i = (i + 1) & mask;
-  return i;
-}
-
-template <typename Value>
-Value& FastSearch::KeyMap<Value>::operator()(std::uint64_t a, std::uint64_t b) {
-  std::size_t i = slotOf(a, b);
-  if (slots[i].used) return slots[i].value;
-  if ((used + 1) * 2 > slots.size()) {
-    std::vector<Slot> old(slots.size() * 2);
-    old.swap(slots);
-    for (const Slot& slot : old) {
-      if (slot.used) slots[slotOf(slot.a, slot.b)] = slot;
-    }
-    i = slotOf(a, b);
-  }
-  ++used;
-  slots[i].a = a;
-  slots[i].b = b;
-  slots[i].used = true;
-  return slots[i].value;
-}
 
 // Search.
 
@@ -101,12 +79,38 @@ bool FastSearch::supports(const GameState& state) {
     if (player.playerState < PlayerState::Playing || player.playerState > PlayerState::NotSeated) {
       return false;
     }
+    if (player.endGamePoint < -kMaxPoints || player.endGamePoint > kMaxPoints) return false;
+    if (inHand(static_cast<std::int8_t>(player.playerState)) && player.cards.empty()) return false;
   }
   return isCanonical(state.currentTableCards);
 }
 
-FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap)
-    : scratch(rootNode.getState()), treeByteCap(cap) {
+FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap) : scratch(rootNode.getState()) {
+  playoutMoves.reserve(kMaxPlayoutMoves);
+  playoutSeats.reserve(kMaxPlayoutMoves);
+  beatingBuffer.reserve(64);
+  candidateBuffer.reserve(64);
+  logTable.reserve(kLogTableSize);
+  byteCap = cap;
+  startTree(rootNode);
+}
+
+void FastSearch::restart(const MTCTNode& rootNode, std::size_t cap) {
+  scratch = rootNode.getState();
+  byteCap = cap;
+  slots.clear();
+  details.clear();
+  cardPool.clear();
+  movePool.clear();
+  beatClasses.clear();
+  moveLists.clear();
+  listPool.clear();
+  leadIndex.clear();
+  handIndex.clear();
+  startTree(rootNode);
+}
+
+void FastSearch::startTree(const MTCTNode& rootNode) {
   const GameState& rootState = rootNode.getState();
   assert(supports(rootState) && !rootNode.getLegalMoves().empty());
   rootPath = rootState.pathMoves;
@@ -117,13 +121,14 @@ FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap)
   scratch.turnHistories.clear();
   scratch.bombHistories.clear();
 
-  root = newNode();
-  Node& top = node(root);
-  State& state = top.state;
+  movePool.push(Move{});  // kPass
+  beatClasses.push(beatClassOf(Move{}));
+
+  State state;
   for (int seat = 0; seat < kSeats; ++seat) {
     const Player& player = rootState.players[static_cast<std::size_t>(seat)];
     state.hands[seat] = maskOf(player.cards);
-    state.endGamePoint[seat] = player.endGamePoint;
+    state.endGamePoint[seat] = static_cast<std::int16_t>(player.endGamePoint);
     state.playerState[seat] = static_cast<std::int8_t>(player.playerState);
   }
   state.table = poolMove(rootState.currentTableCards);
@@ -132,38 +137,57 @@ FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap)
   state.winner = static_cast<std::int8_t>(rootState.winner);
   state.mandatoryCard = static_cast<std::int8_t>(rootState.mandatoryCard);
   state.handOver = rootState.handOver;
+
   // The root's list is the one its constructor computed; it is not shared with other nodes.
-  top.moveList = addMoveList(rootNode.getLegalMoves());
-  top.moveCount = static_cast<std::uint16_t>(rootNode.getLegalMoves().size());
+  const MoveList& rootMoves = rootNode.getLegalMoves();
+  const MoveSpan listed = moveLists[addMoveList(rootMoves)];
+  std::vector<std::uint32_t>& indices = beatingBuffer;
+  indices.clear();
+  for (std::uint32_t i = 0; i < listed.count; ++i) indices.push_back(listed.first + i);
 
-  playoutMoves.reserve(kMaxPlayoutMoves);
-  playoutSeats.reserve(kMaxPlayoutMoves);
-  beatingBuffer.reserve(64);
-  candidateBuffer.reserve(64);
-}
-
-FastSearch::~FastSearch() = default;
-
-std::uint32_t FastSearch::newNode() {
-  const std::uint32_t index = nodeCount++;
-  if ((index >> kBlockBits) >= blocks.size()) {
-    blocks.push_back(std::make_unique<Node[]>(std::size_t{1} << kBlockBits));
-  }
-  return index;
+  Slot& root = slots[slots.appendRun(1)];
+  root.detail = details.appendRun(1);
+  root.firstChild = kNone;
+  root.moveCount = static_cast<std::uint16_t>(listed.count);
+  Detail& top = details[root.detail];
+  top.state = state;
+  top.listFirst = addNodeList(indices.data(), listed.count);
+  rootChildren.assign(listed.count, RootChild{});
 }
 
 std::size_t FastSearch::getTreeBytes() const {
-  return blocks.size() * (sizeof(Node) << kBlockBits) + cardPool.capacity() +
-         movePool.capacity() * sizeof(Move) + beatClasses.capacity() * sizeof(std::uint32_t) +
-         moveLists.capacity() * sizeof(MoveSpan) + leadIndex.bytes() + handIndex.bytes() +
-         logTable.capacity() * sizeof(double);
+  return slots.heldBytes() + details.heldBytes() + cardPool.heldBytes() + movePool.heldBytes() +
+         beatClasses.heldBytes() + moveLists.heldBytes() + listPool.heldBytes() +
+         leadIndex.heldBytes() + handIndex.heldBytes() +
+         rootChildren.capacity() * sizeof(RootChild) + logTable.capacity() * sizeof(double) +
+         (path.capacity() + beatingBuffer.capacity() + candidateBuffer.capacity()) *
+             sizeof(std::uint32_t) +
+         (moveBuffer.capacity() + playoutMoves.capacity()) * sizeof(Move) +
+         playoutSeats.capacity();
+}
+
+bool FastSearch::isTreeFull() const {
+  if (byteCap == 0) return false;
+  // Room for the next chunk of every pool, which is the most one iteration can take.
+  const std::size_t next =
+      slots.growthBytes(kMaxListedMoves) + details.growthBytes(1) +
+      cardPool.growthBytes(decltype(cardPool)::kChunkSize) +
+      movePool.growthBytes(decltype(movePool)::kChunkSize) +
+      beatClasses.growthBytes(decltype(beatClasses)::kChunkSize) +
+      moveLists.growthBytes(decltype(moveLists)::kChunkSize) +
+      listPool.growthBytes(decltype(listPool)::kChunkSize) + leadIndex.growthBytes() +
+      handIndex.growthBytes();
+  const CardHelper& rules = *CardHelper::sharedCardHelper();
+  const std::size_t held = getTreeBytes() + rules.historiesBytes();
+  return held + next + rules.historiesGrowthBytes() > byteCap;
 }
 
 bool FastSearch::runIteration() {
   if (isTreeFull()) return false;
-  const std::uint32_t index = expand(selection());
-  const int winnerSeat = simulate(index);
-  backpropagation(index, winnerSeat, node(index).rewardPoint);
+  const std::uint32_t slot = expand(selection());
+  int point = 0;
+  const int winnerSeat = simulate(slot, point);
+  backpropagation(winnerSeat, point);
   return true;
 }
 
@@ -175,45 +199,49 @@ int FastSearch::runIterations(int count) {
 
 std::vector<MTCTNode::Statistics> FastSearch::rootChildStatistics() const {
   std::vector<MTCTNode::Statistics> statistics;
-  for (std::uint32_t child = node(root).firstChild; child != kNone;
-       child = node(child).nextSibling) {
-    const Node& n = node(child);
-    statistics.push_back(MTCTNode::Statistics{n.realPlayed, n.winCount, n.rewardPoint,
-                                              n.maxPointOfWin, n.minPointOfLoss});
+  const Slot& top = slots[0];
+  for (std::uint32_t i = 0; i < top.childCount; ++i) {
+    const Slot& child = slots[top.firstChild + i];
+    const RootChild& more = rootChildren[i];
+    statistics.push_back(MTCTNode::Statistics{child.realPlayed, child.winCount, more.rewardPoint,
+                                              more.maxPointOfWin, more.minPointOfLoss});
   }
   return statistics;
 }
 
 std::uint32_t FastSearch::selection() {
-  std::uint32_t index = root;
+  std::uint32_t slot = 0;
+  path.clear();
+  path.push_back(slot);
   for (;;) {
-    const Node& n = node(index);
-    if (n.childCount != n.moveCount || n.childCount == 0) return index;
-    // The first child with the strictly greatest upper-confidence value, computed as
-    // MTCTNode::getUCT computes it.
+    const Slot& d = slots[slot];
+    if (d.childCount != d.moveCount || d.childCount == 0) return slot;
     // A lone child is the best whatever its value.
-    if (n.childCount == 1) {
-      index = n.firstChild;
+    if (d.childCount == 1) {
+      slot = d.firstChild;
+      path.push_back(slot);
       continue;
     }
-    const double logVisits = logOf(n.realPlayed);
-    std::uint32_t best = n.firstChild;
+    // The first child with the strictly greatest upper-confidence value, computed as
+    // MTCTNode::getUCT computes it.
+    const double logVisits = logOf(d.realPlayed);
+    const Slot* children = slots.run(d.firstChild);
+    std::uint32_t best = 0;
     double bestValue = 0.0;
-    bool first = true;
-    for (std::uint32_t child = n.firstChild; child != kNone; child = node(child).nextSibling) {
-      const Node& c = node(child);
+    for (std::uint32_t i = 0; i < d.childCount; ++i) {
+      const Slot& c = children[i];
       double value = 0.0;
       if (c.realPlayed != 0) {
         const double visits = c.realPlayed;
         value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
       }
-      if (first || value > bestValue) {
-        best = child;
+      if (i == 0 || value > bestValue) {
+        best = i;
         bestValue = value;
-        first = false;
       }
     }
-    index = best;
+    slot = d.firstChild + best;
+    path.push_back(slot);
   }
 }
 
@@ -224,54 +252,53 @@ double FastSearch::logOf(std::int32_t visits) {
   return logTable[at];
 }
 
-std::uint32_t FastSearch::expand(std::uint32_t index) {
-  const std::uint32_t list = node(index).moveList;
-  if (list == kNone || node(index).childCount >= node(index).moveCount) return index;
-  const std::uint16_t moveIndex = node(index).childCount;
-  const Move move = movePool[moveLists[list].first + moveIndex];
-  const std::uint32_t child = newNode();
-  Node& parent = node(index);
-  Node& c = node(child);
-  c.state = parent.state;
-  c.parent = index;
-  c.moveIndex = moveIndex;
-  if (parent.lastChild == kNone) {
-    parent.firstChild = child;
+std::uint32_t FastSearch::expand(std::uint32_t slot) {
+  Slot& parent = slots[slot];
+  if (parent.childCount >= parent.moveCount) return slot;
+  if (parent.firstChild == kNone) parent.firstChild = slots.appendRun(parent.moveCount);
+  const std::uint16_t moveIndex = parent.childCount++;
+  const std::uint32_t childSlot = parent.firstChild + moveIndex;
+  const Detail& from = details[parent.detail];
+  const Move move = movePool[listPool[from.listFirst + moveIndex]];
+  Slot& child = slots[childSlot];
+  child.firstChild = kNone;
+  child.detail = details.appendRun(1);
+  Detail& built = details[child.detail];
+  built.state = from.state;
+  applyMove(built.state, move);
+  if (!built.state.handOver) built.listFirst = legalMoves(built.state, child.moveCount);
+  path.push_back(childSlot);
+  return childSlot;
+}
+
+int FastSearch::simulate(std::uint32_t slot, int& point) {
+  const Detail& d = details[slots[slot].detail];
+  int winner = d.state.winner;
+  if (d.state.handOver) {
+    point = d.state.endGamePoint[searchingSeat];
   } else {
-    node(parent.lastChild).nextSibling = child;
+    State state = d.state;
+    const int playoutLength = playout(state);
+    if (state.handOver && state.winner == searchingSeat) offerLine(playoutLength);
+    point = state.endGamePoint[searchingSeat];
+    winner = state.winner;
   }
-  parent.lastChild = child;
-  ++parent.childCount;
-  applyMove(c.state, move);
-  if (!c.state.handOver) {
-    const std::uint32_t childList = legalMoves(c.state);
-    node(child).moveList = childList;
-    node(child).moveCount = static_cast<std::uint16_t>(moveLists[childList].count);
-  }
-  return child;
+  if (path.size() == 2) rootChildren[slot - slots[0].firstChild].rewardPoint = point;
+  return winner;
 }
 
-int FastSearch::simulate(std::uint32_t index) {
-  Node& n = node(index);
-  if (n.state.handOver) {
-    n.rewardPoint = n.state.endGamePoint[searchingSeat];
-    return n.state.winner;
-  }
-  State state = n.state;
-  const int playoutLength = playout(state);
-  if (state.handOver && state.winner == searchingSeat) offerLine(index, playoutLength);
-  node(index).rewardPoint = state.endGamePoint[searchingSeat];
-  return state.winner;
-}
-
-void FastSearch::backpropagation(std::uint32_t index, int winnerSeat, int point) {
+void FastSearch::backpropagation(int winnerSeat, int point) {
   const bool won = winnerSeat == searchingSeat;
-  for (; index != kNone; index = node(index).parent) {
-    Node& n = node(index);
-    n.maxPointOfWin = std::max(n.maxPointOfWin, point);
-    n.minPointOfLoss = std::min(n.minPointOfLoss, point);
-    ++n.realPlayed;
-    if (won) ++n.winCount;
+  for (const std::uint32_t slot : path) {
+    Slot& s = slots[slot];
+    ++s.realPlayed;
+    if (won) ++s.winCount;
+  }
+  // Only the root's children keep the extremes: the move choice reads no others.
+  if (path.size() >= 2) {
+    RootChild& child = rootChildren[path[1] - slots[0].firstChild];
+    child.maxPointOfWin = std::max(child.maxPointOfWin, point);
+    child.minPointOfLoss = std::min(child.minPointOfLoss, point);
   }
 }
 
@@ -279,7 +306,7 @@ int FastSearch::playout(State& state) {
   playoutMoves.clear();
   playoutSeats.clear();
   // Each seat's GetAllMoves list while its hand stays as it is.
-  std::uint32_t handList[4] = {kNone, kNone, kNone, kNone};
+  SeatLists lists[4];
   for (int moves = 0; !state.handOver && moves < kMaxPlayoutMoves; ++moves) {
     const int seat = state.currentPlayerTurn;
     if (seat < 0) break;
@@ -299,25 +326,25 @@ int FastSearch::playout(State& state) {
       if (static_cast<CardSetsType>(entry->wholeHandType) != CardSetsType::Invalid) {
         chosen = wholeHandMove(state.hands[seat], static_cast<std::uint8_t>(entry->wholeHandType));
       } else {
-        const std::size_t pick = GameState::drawPlayoutIndex(entry->candidates.count);
-        chosen = movePool[entry->candidates.first + pick];
+        const std::size_t pick = GameState::drawPlayoutIndex(entry->candidatesCount);
+        chosen = movePool[entry->candidatesFirst + static_cast<std::uint32_t>(pick)];
       }
     } else {
       if (seat != searchingSeat) {
         // An opponent that follows plays its last beating move; it passes only without one.
-        chosen = lastBeatingMove(state, handList);
+        chosen = lastBeatingMove(state, lists);
       } else {
-        beatingMoves(state, beatingBuffer, handList);
+        beatingMoves(state, beatingBuffer, lists);
         candidateBuffer = beatingBuffer;
-        if (mayPass(state, beatingBuffer)) candidateBuffer.emplace_back();
-        if (candidateBuffer.empty()) candidateBuffer.emplace_back();
+        if (mayPass(state, beatingBuffer)) candidateBuffer.push_back(kPass);
+        if (candidateBuffer.empty()) candidateBuffer.push_back(kPass);
         if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
-          std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
+          std::erase(candidateBuffer, kPass);
         }
-        chosen = candidateBuffer[GameState::drawPlayoutIndex(candidateBuffer.size())];
+        chosen = movePool[candidateBuffer[GameState::drawPlayoutIndex(candidateBuffer.size())]];
       }
     }
-    if (chosen.cardCount != 0) handList[seat] = kNone;
+    if (chosen.cardCount != 0) lists[seat] = SeatLists{};
     applyMove(state, chosen);
     playoutMoves.push_back(chosen);
     playoutSeats.push_back(static_cast<std::int8_t>(seat));
@@ -325,22 +352,21 @@ int FastSearch::playout(State& state) {
   return static_cast<int>(playoutMoves.size());
 }
 
-void FastSearch::offerLine(std::uint32_t index, int playoutLength) {
-  int depth = 0;
-  for (std::uint32_t i = index; i != root; i = node(i).parent) ++depth;
-  const std::size_t length = rootPath.size() + static_cast<std::size_t>(depth + playoutLength);
+void FastSearch::offerLine(int playoutLength) {
+  const std::size_t depth = path.size() - 1;
+  const std::size_t length = rootPath.size() + depth + static_cast<std::size_t>(playoutLength);
   GameHistories& histories = *GameHistories::sharedGameHistories();
   // A longer line than the kept ones would be ignored; it is never built.
   if (length > static_cast<std::size_t>(histories.getBestLength())) return;
   std::vector<Turn> line(length);
   std::copy(rootPath.begin(), rootPath.end(), line.begin());
-  std::size_t at = rootPath.size() + static_cast<std::size_t>(depth);
-  for (std::uint32_t i = index; i != root; i = node(i).parent) {
-    const Node& parent = node(node(i).parent);
-    const Move& move = movePool[moveLists[parent.moveList].first + node(i).moveIndex];
-    line[--at] = Turn{cardsOf(move), parent.state.currentPlayerTurn};
+  std::size_t at = rootPath.size();
+  for (std::size_t k = 1; k <= depth; ++k) {
+    const Slot& parent = slots[path[k - 1]];
+    const Detail& detail = details[parent.detail];
+    const Move& move = movePool[listPool[detail.listFirst + (path[k] - parent.firstChild)]];
+    line[at++] = Turn{cardsOf(move), detail.state.currentPlayerTurn};
   }
-  at = rootPath.size() + static_cast<std::size_t>(depth);
   for (std::size_t i = 0; i < playoutMoves.size(); ++i) {
     line[at + i] = Turn{cardsOf(playoutMoves[i]), playoutSeats[i]};
   }
@@ -359,7 +385,11 @@ void FastSearch::applyMove(State& state, const Move& move) const {
     state.finishedPlayer = -1;
     state.table = move;
     state.mandatoryCard = -1;
-    if (checkGameEnd(state) && state.winner == -1) state.winner = static_cast<std::int8_t>(seat);
+    // Only the seat that played can have gone out: a seat leaves the hand as it goes out,
+    // and supports() admits no root where a seat in the hand holds no cards.
+    if (state.hands[seat] == 0 && checkGameEnd(state) && state.winner == -1) {
+      state.winner = static_cast<std::int8_t>(seat);
+    }
   }
   if (state.handOver) return;
 
@@ -527,17 +557,27 @@ inline bool FastSearch::beats(const Move& table, const Move& move) {
   return tableType == moveType && table.cardCount == move.cardCount && higher;
 }
 
-std::uint32_t FastSearch::legalMoves(const State& state) {
-  if (state.table.cardCount == 0) return leadMoves(state);
+std::uint32_t FastSearch::legalMoves(const State& state, std::uint16_t& count) {
+  if (state.table.cardCount == 0) {
+    const MoveSpan listed = moveLists[leadMoves(state)];
+    LeadEntry& entry = leadEntry(state);
+    if (entry.nodeList == kNone) {
+      beatingBuffer.clear();
+      for (std::uint32_t i = 0; i < listed.count; ++i) beatingBuffer.push_back(listed.first + i);
+      entry.nodeList = addNodeList(beatingBuffer.data(), listed.count);
+    }
+    count = static_cast<std::uint16_t>(listed.count);
+    return entry.nodeList;
+  }
   beatingMoves(state, beatingBuffer);
-  if (mayPass(state, beatingBuffer)) beatingBuffer.emplace_back();
-  return addMoveList(beatingBuffer);
+  if (mayPass(state, beatingBuffer)) beatingBuffer.push_back(kPass);
+  count = static_cast<std::uint16_t>(beatingBuffer.size());
+  return addNodeList(beatingBuffer.data(), count);
 }
 
 FastSearch::LeadEntry& FastSearch::leadEntry(const State& state) {
   const int seat = state.currentPlayerTurn;
-  return leadIndex(state.hands[seat],
-                   std::uint64_t(seat) | (std::uint64_t(state.mandatoryCard + 1) << 2));
+  return leadIndex(leadKey(seat, state.hands[seat], state.mandatoryCard));
 }
 
 std::uint32_t FastSearch::leadMoves(const State& state) {
@@ -553,83 +593,96 @@ std::uint32_t FastSearch::leadMoves(const State& state) {
   // The playout's candidates, as GameState::getPlayoutCandidates derives them from the
   // list of a lead (the list is asked for before its whole-hand rule is tried).
   const MoveSpan span = moveLists[list];
-  candidateBuffer.assign(movePool.begin() + span.first, movePool.begin() + span.first + span.count);
-  if (candidateBuffer.empty()) candidateBuffer.emplace_back();
-  if (candidateBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
-    std::erase_if(candidateBuffer, [](const Move& move) { return move.cardCount == 0; });
+  moveBuffer.clear();
+  for (std::uint32_t i = 0; i < span.count; ++i) moveBuffer.push_back(movePool[span.first + i]);
+  if (moveBuffer.empty()) moveBuffer.emplace_back();
+  if (moveBuffer.size() > 1 && (gameMode == 3 || gameMode == 4)) {
+    std::erase_if(moveBuffer, [](const Move& move) { return move.cardCount == 0; });
   }
   MoveSpan candidates = span;
-  if (candidateBuffer.size() != span.count) {
-    candidates = MoveSpan{static_cast<std::uint32_t>(movePool.size()),
-                          static_cast<std::uint32_t>(candidateBuffer.size())};
-    for (const Move& move : candidateBuffer) pushMove(move);
-  }
+  if (moveBuffer.size() != span.count) candidates = moveLists[addMoveList(moveBuffer)];
 
   LeadEntry& entry = leadEntry(state);
   entry.moveList = list;
-  entry.candidates = candidates;
+  entry.candidatesFirst = candidates.first;
+  entry.candidatesCount = static_cast<std::uint16_t>(candidates.count);
   return list;
 }
 
-void FastSearch::beatingMoves(const State& state, std::vector<Move>& beating,
-                              std::uint32_t* handListOfSeat) {
+bool FastSearch::holdsBomb(std::uint64_t hand) {
+  // CardHelper::getAllBombs finds a four of a kind, or else a chain of exactly four, then
+  // of exactly three pairs: the lowest chain of three or more consecutive pairs, the 2s
+  // never extending one. Without a four, each rank gives at most one pair.
+  constexpr std::uint64_t kRankLowBits = 0x1111111111111ull;  // bit 4r of each rank r
+  if ((hand & (hand >> 1) & (hand >> 2) & (hand >> 3) & kRankLowBits) != 0) return true;
+  std::uint32_t pairs = 0;  // bit r: rank r below the 2s holds a pair
+  for (int rank = 0; rank < kTwoRank; ++rank) {
+    if (std::popcount((hand >> (4 * rank)) & 0xF) >= 2) pairs |= 1u << rank;
+  }
+  const std::uint32_t chainStarts = pairs & (pairs >> 1) & (pairs >> 2);
+  if (chainStarts == 0) return false;
+  const int chain = std::countr_one(pairs >> std::countr_zero(chainStarts));
+  return chain <= 4;
+}
+
+FastSearch::MoveSpan FastSearch::seatMoves(const State& state, SeatLists* lists) {
+  const int seat = state.currentPlayerTurn;
+  if (lists != nullptr && lists[seat].moves.first != kNone) return lists[seat].moves;
+  const MoveSpan moves = handMoves(seat, state.hands[seat], false);
+  if (lists != nullptr) lists[seat].moves = moves;
+  return moves;
+}
+
+void FastSearch::beatingMoves(const State& state, std::vector<std::uint32_t>& beating,
+                              SeatLists* lists) {
   beating.clear();
   const int seat = state.currentPlayerTurn;
   const std::uint64_t hand = state.hands[seat];
-  std::uint32_t list = handListOfSeat != nullptr ? handListOfSeat[seat] : kNone;
-  if (list == kNone) list = handMoves(seat, hand, false);
-  if (handListOfSeat != nullptr) handListOfSeat[seat] = list;
-  appendBeating(state.table, moveLists[list], beating);
-  if (!beating.empty()) return;
-  HandEntry& entry = handEntry(seat, hand);
-  if (entry.holdsBomb < 0) {
-    entry.holdsBomb =
-        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
-  }
-  if (entry.holdsBomb == 0) return;
+  appendBeating(state.table, seatMoves(state, lists), beating);
+  if (!beating.empty() || !holdsBomb(hand)) return;
   // Nothing beats without breaking a bomb: the moves that use bomb cards are offered.
-  appendBeating(state.table, moveLists[handMoves(seat, hand, true)], beating);
+  appendBeating(state.table, handMoves(seat, hand, true), beating);
 }
 
-FastSearch::Move FastSearch::lastBeatingMove(const State& state, std::uint32_t* handListOfSeat) {
+FastSearch::Move FastSearch::lastBeatingMove(const State& state, SeatLists* lists) {
   const int seat = state.currentPlayerTurn;
   const std::uint64_t hand = state.hands[seat];
-  std::uint32_t list = handListOfSeat[seat];
-  if (list == kNone) list = handListOfSeat[seat] = handMoves(seat, hand, false);
-  const std::uint32_t last = lastBeating(state.table, moveLists[list]);
+  const std::uint32_t last = lastBeating(state.table, seatMoves(state, lists));
   if (last != kNone) return movePool[last];
-  HandEntry& entry = handEntry(seat, hand);
-  if (entry.holdsBomb < 0) {
-    entry.holdsBomb =
-        CardHelper::sharedCardHelper()->getAllBombs(cardsOfMask(hand)).empty() ? 0 : 1;
-  }
-  if (entry.holdsBomb == 0) return Move{};
-  const std::uint32_t broken = lastBeating(state.table, moveLists[handMoves(seat, hand, true)]);
+  if (!holdsBomb(hand)) return Move{};
+  const std::uint32_t broken = lastBeating(state.table, handMoves(seat, hand, true));
   return broken != kNone ? movePool[broken] : Move{};
 }
 
 std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const {
+  if (listed.count == 0) return kNone;
   const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
-  for (std::uint32_t i = listed.first + listed.count; i-- > listed.first;) {
-    const std::uint32_t key = beatClasses[i];
+  const std::uint32_t* classes = beatClasses.run(listed.first);
+  const Move* moves = movePool.run(listed.first);
+  for (std::uint32_t i = listed.count; i-- > 0;) {
+    const std::uint32_t key = classes[i];
     if ((key & kBeatClassMask) == tableClass) {
-      if (table.topCard < movePool[i].topCard) return i;
-    } else if ((key & kBombClass) != 0 && beats(table, movePool[i])) {
-      return i;
+      if (table.topCard < moves[i].topCard) return listed.first + i;
+    } else if ((key & kBombClass) != 0 && beats(table, moves[i])) {
+      return listed.first + i;
     }
   }
   return kNone;
 }
 
-void FastSearch::appendBeating(const Move& table, MoveSpan listed, std::vector<Move>& beating) {
+void FastSearch::appendBeating(const Move& table, MoveSpan listed,
+                               std::vector<std::uint32_t>& beating) {
+  if (listed.count == 0) return;
   // Only a move of the table's type and size, or a bomb, can beat it.
   const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
-  for (std::uint32_t i = listed.first; i < listed.first + listed.count; ++i) {
-    const std::uint32_t key = beatClasses[i];
+  const std::uint32_t* classes = beatClasses.run(listed.first);
+  const Move* moves = movePool.run(listed.first);
+  for (std::uint32_t i = 0; i < listed.count; ++i) {
+    const std::uint32_t key = classes[i];
     if ((key & kBeatClassMask) == tableClass) {
-      if (table.topCard < movePool[i].topCard) beating.push_back(movePool[i]);
-    } else if ((key & kBombClass) != 0 && beats(table, movePool[i])) {
-      beating.push_back(movePool[i]);
+      if (table.topCard < moves[i].topCard) beating.push_back(listed.first + i);
+    } else if ((key & kBombClass) != 0 && beats(table, moves[i])) {
+      beating.push_back(listed.first + i);
     }
   }
 }
@@ -641,30 +694,25 @@ std::uint32_t FastSearch::beatClassOf(const Move& move) {
   return std::uint32_t{move.type} | (std::uint32_t{move.cardCount} << 8) | (bomb ? kBombClass : 0);
 }
 
-void FastSearch::pushMove(const Move& move) {
-  movePool.push_back(move);
-  beatClasses.push_back(beatClassOf(move));
-}
-
-bool FastSearch::mayPass(const State& state, const std::vector<Move>& beating) const {
+bool FastSearch::mayPass(const State& state, const std::vector<std::uint32_t>& beating) const {
   const int seat = state.currentPlayerTurn;
   // With three or more ways to beat, only the seat the search decides for may pass.
   if (beating.size() >= 3) return seat == searchingSeat;
-  const bool endsHand =
-      beating.size() == 1 && beating.front().cardCount == std::popcount(state.hands[seat]);
+  const bool endsHand = beating.size() == 1 &&
+                        movePool[beating.front()].cardCount == std::popcount(state.hands[seat]);
   return !endsHand;
 }
 
 FastSearch::HandEntry& FastSearch::handEntry(int seat, std::uint64_t hand) {
-  return handIndex(hand, static_cast<std::uint64_t>(seat));
+  return handIndex(handKey(seat, hand));
 }
 
-std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
+FastSearch::MoveSpan FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBombs) {
   const HandEntry& known = handEntry(seat, hand);
-  const std::uint32_t list = breakBombs ? known.brokenMoves : known.moves;
-  if (list != kNone) return list;
-  const std::uint32_t added = addMoveList(
-      CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false));
+  const MoveSpan list = breakBombs ? known.brokenMoves : known.moves;
+  if (list.first != kNone) return list;
+  const MoveSpan added = moveLists[addMoveList(
+      CardHelper::sharedCardHelper()->GetAllMoves(seat, cardsOfMask(hand), breakBombs, false))];
   HandEntry& entry = handEntry(seat, hand);
   (breakBombs ? entry.brokenMoves : entry.moves) = added;
   return added;
@@ -673,29 +721,49 @@ std::uint32_t FastSearch::handMoves(int seat, std::uint64_t hand, bool breakBomb
 FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
   Move move;
   move.mask = maskOf(cards);
-  move.cardsOffset = static_cast<std::uint32_t>(cardPool.size());
   move.cardCount = static_cast<std::uint8_t>(cards.size());
   move.type = static_cast<std::uint8_t>(CardHelper::sharedCardHelper()->GetCardSetsType(cards));
   move.topCard = static_cast<std::int8_t>(CardHelper::sharedCardHelper()->getMaxCardOf(cards));
   move.firstCard = static_cast<std::int8_t>(cards.empty() ? -1 : cards.front());
-  for (const int card : cards) cardPool.push_back(static_cast<std::int8_t>(card));
+  move.cardsOffset = cardPool.appendRun(static_cast<std::uint32_t>(cards.size()));
+  if (!cards.empty()) {
+    std::int8_t* at = cardPool.run(move.cardsOffset);
+    for (std::size_t i = 0; i < cards.size(); ++i) at[i] = static_cast<std::int8_t>(cards[i]);
+  }
   return move;
 }
 
 std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
-  const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
-                      static_cast<std::uint32_t>(moves.size())};
-  for (const CardSet& move : moves) pushMove(poolMove(move));
-  moveLists.push_back(span);
-  return static_cast<std::uint32_t>(moveLists.size() - 1);
+  assert(moves.size() <= kMaxListedMoves);
+  const auto count = static_cast<std::uint32_t>(moves.size());
+  const std::uint32_t first = movePool.appendRun(count);
+  [[maybe_unused]] const std::uint32_t classes = beatClasses.appendRun(count);
+  assert(classes == first);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Move move = poolMove(moves[i]);
+    movePool[first + i] = move;
+    beatClasses[first + i] = beatClassOf(move);
+  }
+  return moveLists.push(MoveSpan{first, count});
 }
 
 std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
-  const MoveSpan span{static_cast<std::uint32_t>(movePool.size()),
-                      static_cast<std::uint32_t>(moves.size())};
-  for (const Move& move : moves) pushMove(move);
-  moveLists.push_back(span);
-  return static_cast<std::uint32_t>(moveLists.size() - 1);
+  assert(moves.size() <= kMaxListedMoves);
+  const auto count = static_cast<std::uint32_t>(moves.size());
+  const std::uint32_t first = movePool.appendRun(count);
+  [[maybe_unused]] const std::uint32_t classes = beatClasses.appendRun(count);
+  assert(classes == first);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    movePool[first + i] = moves[i];
+    beatClasses[first + i] = beatClassOf(moves[i]);
+  }
+  return moveLists.push(MoveSpan{first, count});
+}
+
+std::uint32_t FastSearch::addNodeList(const std::uint32_t* moves, std::uint32_t count) {
+  const std::uint32_t first = listPool.appendRun(count);
+  if (count != 0) std::copy(moves, moves + count, listPool.run(first));
+  return first;
 }
 
 FastSearch::Move FastSearch::wholeHandMove(std::uint64_t hand, std::uint8_t type) {
@@ -711,6 +779,7 @@ FastSearch::Move FastSearch::wholeHandMove(std::uint64_t hand, std::uint8_t type
 
 CardSet FastSearch::cardsOf(const Move& move) const {
   if (move.cardsOffset == kNone) return cardsOfMask(move.mask);
-  const auto first = cardPool.begin() + move.cardsOffset;
+  if (move.cardCount == 0) return {};
+  const std::int8_t* first = cardPool.run(move.cardsOffset);
   return CardSet(first, first + move.cardCount);
 }

@@ -3,8 +3,10 @@
 // The computer players' Monte-Carlo tree search: owns the tree of one search and runs its
 // iterations (selection, expansion, simulation, back-propagation). The table scene holds
 // one by value for its life; only its worker thread searches, one search at a time. The
-// tree's estimated size is capped: at the cap no further iteration runs. Not copyable.
+// tree's size is capped: at the cap no further iteration runs (the fast search counts every
+// chunk it and the card rules' memo tables hold). Not copyable.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,8 +78,12 @@ class MonteCarloTreeSearch {
     bool searched = false;      // a tree was searched (false: settled by rule, or no hand)
     int iterations = 0;         // search iterations run
     std::size_t nodes = 0;      // nodes the search built, the root included
-    std::size_t treeBytes = 0;  // estimated bytes the search's tree reached
+    std::size_t treeBytes = 0;  // bytes the search's tree held (fast: every chunk)
     bool corrected = false;     // the chosen move broke the rules and was replaced
+    // Steady-clock milliseconds of a searched move outside its budget: from the call to the
+    // first iteration, and from the end of the budget to the move handed back.
+    double startMillis = 0.0;
+    double finishMillis = 0.0;
   };
 
   // The move of the seat to move in live (empty = pass; empty at once when the hand is
@@ -95,8 +101,8 @@ class MonteCarloTreeSearch {
 
  private:
   std::unique_ptr<MTCTNode> root;  // the current tree; null until the first search
-  // The last fast search's tree, kept like root until the next search so that freeing it
-  // does not delay the move.
+  // The last fast search's tree, kept like root until the next search, which refills its
+  // chunks: no move waits for a tree to be freed.
   std::unique_ptr<FastSearch> fastTree;
   std::size_t nodeCount = 0;
   std::size_t treeBytes = 0;
@@ -106,10 +112,12 @@ class MonteCarloTreeSearch {
   Engine engine = Engine::Fast;
   std::function<void(std::int64_t)> sleep;  // empty: std::this_thread::sleep_for
   MoveReport lastMoveReport;
+  std::chrono::steady_clock::time_point budgetEnd;  // when the last search's iterations ended
 
   void sleepMillis(std::int64_t millis) const;
   // Runs the iterations of a searched move and returns how many ran.
-  int searchRoot(const GameState& live, std::int64_t start);
+  int searchRoot(const GameState& live, std::int64_t start,
+                 std::chrono::steady_clock::time_point callBegin);
   // Runs iteration (false: the tree is full) until the budget is spent, or iterationLimit
   // times; returns how many ran.
   template <typename Iteration>

@@ -10,6 +10,11 @@
 
 namespace {
 
+double millisSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+      .count();
+}
+
 // Longest single wait, so that a budget lowered meanwhile is seen within a few milliseconds.
 constexpr std::int64_t kMaxSleepMillis = 5;
 
@@ -110,6 +115,7 @@ void MonteCarloTreeSearch::sleepMillis(std::int64_t millis) const {
 
 CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
   lastMoveReport = MoveReport{};
+  const auto callBegin = std::chrono::steady_clock::now();
   if (live == nullptr || live->isGameEnd()) return {};
   const int seat = live->getCurrentPlayerTurn();
   if (seat < 0 || seat >= live->getMaxPlayerIndex() ||
@@ -121,9 +127,9 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
   const std::optional<CardSet> decided = preDecidedMove(*live);
 
   GameHistories::sharedGameHistories()->clear();
-  // The old tree goes first, so that two trees are never held at once.
+  // A reference tree goes first, so that two are never held at once; the fast search keeps
+  // its chunks and refills them, freeing nothing.
   setRoot(nullptr);
-  fastTree.reset();
   setRoot(std::make_unique<MTCTNode>(*live));
 
   const std::int64_t start = nowMillis();
@@ -150,7 +156,7 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
   }
 
   lastMoveReport.searched = true;
-  lastMoveReport.iterations = searchRoot(*live, start);
+  lastMoveReport.iterations = searchRoot(*live, start, callBegin);
 
   bool fromRealWin = true;
   const std::vector<std::vector<Turn>> lines =
@@ -160,14 +166,21 @@ CardSet MonteCarloTreeSearch::findBestMoveFor(GameState* live) {
   CardSet result = root->getBestMove(patternMove, fromRealWin);
   result = playableMove(*live, std::move(result), lastMoveReport.corrected);
   CardHelper::sharedCardHelper()->resetHistories();
+  lastMoveReport.finishMillis = millisSince(budgetEnd);
   return result;
 }
 
-int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) {
+int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start,
+                                     std::chrono::steady_clock::time_point callBegin) {
   if (engine == Engine::Fast && FastSearch::supports(root->getState()) &&
       !root->getLegalMoves().empty()) {
-    fastTree = std::make_unique<FastSearch>(*root, treeByteCap);
+    if (fastTree) {
+      fastTree->restart(*root, treeByteCap);
+    } else {
+      fastTree = std::make_unique<FastSearch>(*root, treeByteCap);
+    }
     FastSearch& fast = *fastTree;
+    lastMoveReport.startMillis = millisSince(callBegin);
     const int iterations = iterate(live, start, [&fast] { return fast.runIteration(); });
     lastMoveReport.treeBytes = fast.getTreeBytes();
     root->attachChildren(fast.rootChildStatistics());
@@ -175,6 +188,7 @@ int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start) 
     lastMoveReport.nodes = fast.getNodeCount();
     return iterations;
   }
+  lastMoveReport.startMillis = millisSince(callBegin);
   const int iterations = iterate(live, start, [this] { return runIteration(); });
   lastMoveReport.nodes = nodeCount;
   lastMoveReport.treeBytes = treeBytes;
@@ -186,6 +200,7 @@ int MonteCarloTreeSearch::iterate(const GameState& live, std::int64_t start, Ite
   int iterations = 0;
   if (iterationLimit > 0) {
     while (iterations < iterationLimit && iteration()) ++iterations;
+    budgetEnd = std::chrono::steady_clock::now();
     return iterations;
   }
   for (;;) {
@@ -199,5 +214,6 @@ int MonteCarloTreeSearch::iterate(const GameState& live, std::int64_t start, Ite
       sleepMillis(kMaxSleepMillis);
     }
   }
+  budgetEnd = std::chrono::steady_clock::now();
   return iterations;
 }

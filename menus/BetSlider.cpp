@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/BetValues.h"
 #include "foundation/GameSettings.h"
 #include "platform/ActionProperty.h"
 #include "platform/ActionTiming.h"
@@ -23,10 +24,6 @@ constexpr Color3B kSelectedTint{255, 0, 128};
 constexpr Color3B kGrey{75, 75, 75};
 constexpr double kTintSeconds = 0.25;
 
-std::vector<BigInt> bigInts(std::initializer_list<int> values) {
-  return std::vector<BigInt>(values.begin(), values.end());
-}
-
 // Scales up with a pull back, then settles back to 1 with an overshoot.
 RefPtr<platform::Action> pop() {
   return platform::Sequence::create(
@@ -40,17 +37,7 @@ bool walletCarries(const BigInt& value) { return GameSettings::TotalHumanChip > 
 }  // namespace
 
 std::vector<BigInt> BetSlider::getBetElements(int mode, int tier) {
-  if (mode == 0 || mode == 1) {
-    if (tier == 0) return bigInts({1000, 10000, 50000, 200000, 500000});
-    if (tier == 1) return bigInts({500000, 1000000, 2000000, 5000000, 10000000});
-    return bigInts({10000000, 20000000, 50000000, 250000000, 500000000});
-  }
-  if (mode == 2) {
-    if (tier == 0) return bigInts({500, 2000, 5000, 10000, 25000});
-    if (tier == 1) return bigInts({25000, 50000, 100000, 250000, 500000});
-    return bigInts({500000, 2000000, 5000000, 20000000, 50000000});
-  }
-  return {};
+  return BetValues::ofTier(mode, tier);
 }
 
 void BetSlider::build() {

@@ -5,6 +5,8 @@
 // when the library loads and never destroyed. Every query may be called from any thread;
 // the memo tables are shared by every thread and guarded by one mutex, held only around a
 // lookup, a store or a clear (never while a result is computed), and lookups return copies.
+// The tables grow by fixed-size chunks, and a clear keeps the chunks for the next records,
+// so clearing takes constant time.
 
 #include <array>
 #include <atomic>
@@ -12,10 +14,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "rules/CardSetsType.h"
+#include "rules/ChunkedArray.h"
+#include "rules/SegmentedMap.h"
 
 class CardHelper {
  public:
@@ -94,6 +97,13 @@ class CardHelper {
   void resetHistories();
   // Number of records held by all tables together.
   std::size_t historiesRecordCount() const;
+  // The bytes the tables hold (every chunk, in use or kept for reuse after a reset), and
+  // the most that storing the records of one search iteration can add to them. Read
+  // without the lock, so a search can check them at every iteration.
+  std::size_t historiesBytes() const { return historiesHeld.load(std::memory_order_relaxed); }
+  std::size_t historiesGrowthBytes() const {
+    return historiesGrowth.load(std::memory_order_relaxed);
+  }
 
   // Memo steps of the memoised operations. A lookup returns a copy of the moves of the
   // newest record whose key matches: the seat, the cards exactly as passed (length, ids and
@@ -191,22 +201,25 @@ class CardHelper {
   CardSet SmartSortCards(const CardSet& hand);
 
  private:
-  // One memo record: the key (cards as received and up to two flags) and the result.
+  // One memo record. Its key (the cards as received) and its moves lie in historyValues as
+  // one run: the cards, then each move's size followed by its cards; one byte per value, or
+  // four when some value does not fit a byte.
   struct History {
-    CardSet cards;
+    std::uint32_t values;     // historyValues index of the run
+    std::uint32_t older;      // the previous record of the same table with the same key hash
+    std::uint16_t cardCount;  // of the key
+    std::uint16_t moveCount;
+    std::uint8_t seat;
     std::uint8_t flags;  // bit 0: the call's third argument, bit 1: its fourth
-    MoveList moves;
+    bool wide;           // four bytes per value
   };
-
-  // One seat's records, oldest first, indexed by key hash; each record links to the next
-  // older record of the same hash, so a lookup visits only the records that may match,
-  // newest first.
-  struct SeatHistories {
-    std::vector<History> records;
-    std::vector<std::int32_t> olderOfSameHash;  // per record; -1 = none
-    std::unordered_map<std::uint64_t, std::int32_t> newestOfHash;
+  // One memo table: its records, oldest first, and the newest record of each key hash;
+  // each record links to the next older record of its hash, so a lookup visits only the
+  // records that may match, newest first.
+  struct HistoryTable {
+    ChunkedArray<History, 13> records;
+    SegmentedMap<std::uint32_t, 10> newestOfHash;
   };
-  using HistoryTable = std::array<SeatHistories, 4>;
 
   // Exchange sort by highest card: for each i, every later j whose highest card is lower
   // is swapped in at once. Not stable; move lists and plans depend on its order of ties.
@@ -216,6 +229,8 @@ class CardHelper {
                                  std::uint8_t flags) const;
   void store(HistoryTable& table, int seat, const CardSet& cards, std::uint8_t flags,
              const MoveList& moves);
+  // Publishes what the tables hold; under historiesMutex.
+  void updateHistoriesBytes();
 
   static CardHelper* _instance;
   static std::atomic<bool> diagnosticPrintsEnabled;
@@ -224,5 +239,10 @@ class CardHelper {
   HistoryTable amHistories;
   HistoryTable fbmHistories;
   HistoryTable maxDrawHistories;
+  ChunkedArray<std::uint8_t, 18> historyValues;  // the runs of every table's records
+  // What the tables hold and what their next growth may allocate, for readers that do not
+  // take the lock.
+  std::atomic<std::size_t> historiesHeld{0};
+  std::atomic<std::size_t> historiesGrowth{0};
   mutable std::mutex historiesMutex;
 };

@@ -123,6 +123,7 @@ void GamePlayScene::update(float dt) {
 }
 
 void GamePlayScene::applyComputerMove() {
+  const MoneyStep step(*this);
   thinkWaitTime = 0;
   moveReady = false;
   const int seat = gameState.getCurrentPlayerTurn();

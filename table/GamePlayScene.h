@@ -219,6 +219,8 @@ class GamePlayScene : public platform::Scene {
   platform::Vec2 resultChipPoint(int seat, platform::Size chip) const;
   // Ends every running result chip at once, which settles it by its early end.
   void endRunningResultChips();
+  // Seat's result chip is showing a result.
+  bool resultChipRunning(int seat) const;
   void onHandFinishedDelayCallback();
   void doShowGamePoint();
   void doShowPlayerRemainCardInterface();
@@ -234,6 +236,7 @@ class GamePlayScene : public platform::Scene {
   void leaveBroke();
   void fightSoundDelayCallback();
   void resetNewHandDelayCallback();
+  // The show of the instant win settled by onLuckyWinEvent: the jackpot and the winner count.
   void luckywinDelayCallback(int seat);
 
   // ---- Chip transfers (GamePlaySceneChips.cpp)
@@ -259,9 +262,31 @@ class GamePlayScene : public platform::Scene {
 
   // ---- Save and resume (GamePlaySceneSave.cpp)
   // Post the save or the clear of the unfinished hand to the start of the next tick, where
-  // posted work runs in posting order, so the last one posted in a step decides the keys.
+  // they run in posting order, so the last one posted in a step decides the keys; a step
+  // that announced money writes them as it ends instead (MoneyStep).
   void saveGameState();
   void clearGameState();
+  enum class RecordWrite { Save, Clear };
+  void queueRecordWrite(RecordWrite write);
+  // The queued writes, in order; nothing when none is queued.
+  void writeQueuedRecord();
+  // Called by the handlers that move the human's money or the jackpot (a bomb, the hand's
+  // result, an instant win): the record that goes with the money is written with it.
+  void recordFollowsMoney();
+  // Held for the length of every step that may announce money (a move, the instant-win
+  // check, a resumed hand). When it ends after money was announced, the record writes the
+  // step queued are written at once: the money and the record then always reach the store
+  // in the same flush, and a restart never finds a result paid and still to be played.
+  class MoneyStep {
+   public:
+    explicit MoneyStep(GamePlayScene& owner) : table(owner) {}
+    ~MoneyStep();
+    MoneyStep(const MoneyStep&) = delete;
+    MoneyStep& operator=(const MoneyStep&) = delete;
+
+   private:
+    GamePlayScene& table;
+  };
   // The writes of the saved hand, its completion flag last but one; nothing once the hand
   // is over (a finished hand is cleared, never saved).
   void saveGameStateCallback();
@@ -274,6 +299,9 @@ class GamePlayScene : public platform::Scene {
   bool loadSaveGameData();
   // Rebuilds the table from the restored hand (the last step of the staged set-up).
   void startGameFromSaveData();
+  // The instant-win check that a hand saved before its opening move still owes, with the
+  // rule its deal used; true when a seat won (the hand is then over).
+  bool resumedHandWinsAtOnce();
 
   // ---- Buttons, panels and language (GamePlaySceneButtons.cpp)
   void settingsButtonCallback();
@@ -446,9 +474,16 @@ class GamePlayScene : public platform::Scene {
   // Chip transfers.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
 
+  // Placements, bombs and the end of a hand.
+  BigInt instantWinTotal;  // the instant win settled at its event, still to be shown
+
   // Dealing and the hand cycle.
   // A round ended and its delayed clean-up has not run yet; the next play runs it first.
   bool roundCleanUpPending = false;
+
+  // Save and resume.
+  std::vector<RecordWrite> queuedRecordWrites;  // posted, not yet written
+  bool moneyAwaitsRecord = false;               // money was announced; the step's record follows it
 
  protected:
   void onEnter() override;

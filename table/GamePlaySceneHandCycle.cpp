@@ -203,6 +203,7 @@ void GamePlayScene::updateHumanCardsInterface(bool reload) {
 // ---- Play.
 
 void GamePlayScene::handBeginCallback() {
+  const MoneyStep step(*this);
   const int luckySeat = gameState.checkLuckyWin();
   if (luckySeat == -1) {
     tablePhase = 4;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
@@ -145,6 +146,7 @@ void GamePlayScene::onPlayerDeathEvent(int seat) {
     if (CutSprite* view = cardView(card)) view->TintToFreeze(1.0f);
   clearGameState();
   announceHumanHandResult();
+  recordFollowsMoney();
 }
 
 // ---- Result chips and bombs.
@@ -172,6 +174,11 @@ void GamePlayScene::endRunningResultChips() {
     if (chip) chip->EndIfRunning();
 }
 
+bool GamePlayScene::resultChipRunning(int seat) const {
+  if (seat < 0 || static_cast<std::size_t>(seat) >= resultChips.size()) return false;
+  return resultChips[seat] && resultChips[seat]->isShowRunning();
+}
+
 void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSeat) {
   if (seat < 0 || static_cast<std::size_t>(seat) >= resultChips.size()) return;
   SpinChip* chip = resultChips[seat].get();
@@ -191,6 +198,10 @@ void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSea
 
 void GamePlayScene::onBombScoreEvent(BombScore score) {
   if (score.points <= 0) return;
+  // The running chips are ended once, before the pair starts: ended between the two
+  // chips, they would take the bomber's new chip along, which its coins then pay again.
+  if (resultChipRunning(score.bomberSeat) || resultChipRunning(score.bombedSeat))
+    endRunningResultChips();
   doPlayerGetScoreInterface(score.bomberSeat, score.points, -1);
   doPlayerGetScoreInterface(score.bombedSeat, -score.points, score.bomberSeat);
   if (score.bomberSeat == 0)
@@ -200,6 +211,10 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
   if (jackpot)
     jackpot->UpdateChip(atBet(score.points) / BigInt(jackpotDivisor), kJackpotCountSeconds);
   GameSettings::SaveGame();
+  // The record saved after the move holds the round closed, so a resume never scores the
+  // bomb again.
+  saveGameState();
+  recordFollowsMoney();
 
   // The bombed seat answers the bomber.
   seatAttack(score.bombedSeat, score.bomberSeat);
@@ -211,6 +226,7 @@ void GamePlayScene::onHandFinished() {
   if (GameSettings::Total100Hand < kHandsHelped) GameSettings::Total100Hand += 1;
   announceHumanHandResult();
   clearGameState();
+  recordFollowsMoney();
   after(*this, kResultsDelay, [this] { onHandFinishedDelayCallback(); });
   MonetizeHelper* monetize = MonetizeHelper::sharedMonetizeHelper();
   monetize->ShowBannerAds();
@@ -475,8 +491,19 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
   if (GameSettings::DoubleChipCount >= 0) {
     // The doubled hand is still to be played.
     GameSettings::DoubleChipCount += 1;
-    GameSettings::SaveGame();
   }
+  // The win is settled now, in one save: the pot leaves the jackpot and enters the human's
+  // money, so that leaving the table or a kill before the show loses nothing;
+  // luckywinDelayCallback only shows it. A computer seat's chips live and end with the
+  // table and are counted with the show.
+  instantWinTotal = jackpot ? jackpot->getTotalChip() : BigInt(0);
+  if (seat == 0) {
+    GameSettings::MissingMoney += instantWinTotal;
+    GameSettings::FirstJackpotForHuman = true;
+  }
+  if (jackpot) jackpot->ChangeChip(-instantWinTotal);
+  GameSettings::SaveGame();
+  recordFollowsMoney();
 
   std::sort(cards.begin(), cards.end());
   std::vector<int> laid;
@@ -495,8 +522,6 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
   } else {
     humanCards.clear();
     selectedCards.clear();
-    GameSettings::FirstJackpotForHuman = true;
-    GameSettings::SaveGame();
   }
   for (std::size_t i = 0; i < others; ++i)
     if (CutSprite* view = cardView(laid[i])) view->TintToDisable(0.25f);
@@ -534,11 +559,9 @@ void GamePlayScene::onLuckyWinEvent(int seat, std::vector<int> cards) {
 
 void GamePlayScene::luckywinDelayCallback(int seat) {
   platform::AudioEngine::shared().playEffect("Sounds/jackpot_win.wav");
-  if (!jackpot) return;
-  const BigInt total = jackpot->getTotalChip();
-  // The pot leaves the jackpot and enters the human's money in the same save.
-  if (seat == 0) GameSettings::MissingMoney += total;
-  jackpot->UpdateChip(-total, kJackpotWinSeconds);
+  const BigInt total = std::exchange(instantWinTotal, BigInt(0));
+  if (jackpot) jackpot->CountChip(-total, kJackpotWinSeconds);
+  // The human's panel moves the win from MissingMoney into the wallet as it counts.
   if (GamePlayPlayer* panel = seatPanel(seat)) panel->UpdateChip(total, kJackpotWinSeconds);
   WidgetKit::playEffect("Sounds/chip_update.wav");
   GameSettings::SaveGame();

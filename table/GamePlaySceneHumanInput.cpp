@@ -217,6 +217,7 @@ void GamePlayScene::refuseOpeningWithoutMandatoryCard() {
 
 void GamePlayScene::doHumamBeatCurrentTableCards() {
   if (!isHumanTurn()) return;
+  const MoneyStep step(*this);
   if (!cutCards.empty()) selectedCards = cutCards;
   endPendingCut();
   const std::vector<int> move = ascending(selectedCards);
@@ -258,6 +259,7 @@ void GamePlayScene::passButtonCallback() {
   }
   // A lead cannot be passed.
   if (!isHumanTurn() || gameState.IsNewTurnLoop()) return;
+  const MoneyStep step(*this);
   endPendingCut();
   doHumanPassTurnInterface();
   gameState.realGameMove({});

@@ -1,6 +1,8 @@
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/BetValues.h"
 #include "foundation/GameHelper.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameUtils.h"
@@ -38,25 +40,48 @@ struct TableSettings {
     GameSettings::FavoriteTableMode = tableMode;
     GameSettings::SelectedGameLevel = level;
   }
-  // Each setting indexes a table of its own (bets, jackpots by level), so a save outside
-  // them is damaged.
+  // Each setting indexes a table of its own (jackpots by level, bets by game mode), and a
+  // table is only ever played at a bet the slider offers, so a save outside them is damaged.
   bool isValid() const {
     const auto inRange = [](int value) { return value >= 0 && value <= 2; };
-    return bet > BigInt(0) && inRange(gameMode) && inRange(tableMode) && inRange(level);
+    return inRange(gameMode) && inRange(tableMode) && inRange(level) &&
+           BetValues::isOffered(gameMode, bet);
   }
 };
 
 }  // namespace
 
-void GamePlayScene::saveGameState() {
+void GamePlayScene::saveGameState() { queueRecordWrite(RecordWrite::Save); }
+
+void GamePlayScene::clearGameState() { queueRecordWrite(RecordWrite::Clear); }
+
+void GamePlayScene::queueRecordWrite(RecordWrite write) {
+  queuedRecordWrites.push_back(write);
   platform::RefPtr<GamePlayScene> self(this);
-  platform::MainThread::post([self] { self->saveGameStateCallback(); });
+  platform::MainThread::post([self] { self->writeQueuedRecord(); });
 }
 
-void GamePlayScene::clearGameState() { platform::MainThread::post(&clearGameStateCallback); }
+void GamePlayScene::writeQueuedRecord() {
+  for (const RecordWrite write : std::exchange(queuedRecordWrites, {})) {
+    if (write == RecordWrite::Save)
+      saveGameStateCallback();
+    else
+      clearGameStateCallback();
+  }
+}
+
+void GamePlayScene::recordFollowsMoney() { moneyAwaitsRecord = true; }
+
+GamePlayScene::MoneyStep::~MoneyStep() {
+  if (!table.moneyAwaitsRecord) return;
+  table.moneyAwaitsRecord = false;
+  table.writeQueuedRecord();
+}
 
 void GamePlayScene::saveGameStateCallback() {
-  if (gameState.isGameEnd()) return;
+  // Once the human's result is announced (a frozen seat), the cleared hand is not offered
+  // again: a resume would announce it a second time.
+  if (gameState.isGameEnd() || humanHandResultAnnounced) return;
   GameUtils& codec = *GameUtils::sharedGameUtils;
   std::vector<int> values = gameState.getGameStateValues();
   values.push_back(GameSettings::FavoriteGameMode);
@@ -115,14 +140,8 @@ bool GamePlayScene::loadSaveGameData() {
 }
 
 void GamePlayScene::startGameFromSaveData() {
+  const MoneyStep step(*this);
   if (GameSettings::DoubleChipCount == 0) ActiveDoubleChip();
-  tablePhase = 4;
-  if (sortButton) {
-    sortButton->setEnabled(true);
-    sortButton->setVisible(true);
-    sortButton->setScale(0);
-    sortButton->runAction(platform::Ease::backInOut(platform::ScaleTo::create(kButtonSeconds, 1)));
-  }
   for (const auto& view : cardViews) {
     view->setCardState(FaceUp);
     view->setVisible(false);
@@ -163,6 +182,17 @@ void GamePlayScene::startGameFromSaveData() {
   }
   if (buttonMenu) buttonMenu->setEnabled(true);
 
+  if (resumedHandWinsAtOnce()) {
+    tablePhase = 2;  // as after a live deal: the hand ends before play starts
+    return;
+  }
+  tablePhase = 4;
+  if (sortButton) {
+    sortButton->setEnabled(true);
+    sortButton->setVisible(true);
+    sortButton->setScale(0);
+    sortButton->runAction(platform::Ease::backInOut(platform::ScaleTo::create(kButtonSeconds, 1)));
+  }
   gameState.startSaveGameStateEvent();
   doHumanOnturnInterface();
   const int seat = gameState.getCurrentPlayerTurn();
@@ -172,4 +202,17 @@ void GamePlayScene::startGameFromSaveData() {
     moveReady = false;
     startMove(gameState);
   }
+}
+
+bool GamePlayScene::resumedHandWinsAtOnce() {
+  if (!gameState.turnHistories.empty()) return false;
+  // A hand saved at the end of its deal has not been checked yet. The deal's rule follows
+  // from its previous winner, which the restore has cleared; the hand still tells it: one
+  // dealt without a previous winner keeps its mandatory card until the opening move, and
+  // one dealt after a winner is started by that winner.
+  if (gameState.getMandatoryCard() == -1)
+    gameState.previousWinner = gameState.getCurrentPlayerTurn();
+  const int seat = gameState.checkLuckyWin();
+  gameState.previousWinner = -1;
+  return seat != -1;
 }

@@ -22,8 +22,16 @@ BigInt& jackpot() { return GameSettings::TotalGameJackpots[GameSettings::Selecte
 BigInt GameJackpot::getTotalChip() const { return jackpot(); }
 
 void GameJackpot::UpdateChip(BigInt delta, float seconds) {
+  ChangeChip(delta);
+  CountChip(std::move(delta), seconds);
+}
+
+void GameJackpot::ChangeChip(const BigInt& delta) {
   jackpot() += delta;
   GameSettings::SaveGame();
+}
+
+void GameJackpot::CountChip(BigInt delta, float seconds) {
   if (chipLabel) chipLabel->UpdateChip(std::move(delta), seconds);
 }
 

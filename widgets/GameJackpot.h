@@ -18,6 +18,10 @@ class GameJackpot : public platform::Node {
   // Adds delta (negative pays out), saves the settings, then counts the label by delta over
   // seconds. Never checked against 0.
   void UpdateChip(BigInt delta, float seconds);
+  // The two halves of UpdateChip, for a change settled now and shown later: ChangeChip adds
+  // delta and saves, leaving the label; CountChip counts the label and changes nothing else.
+  void ChangeChip(const BigInt& delta);
+  void CountChip(BigInt delta, float seconds);
 
   ChipLabel* amountLabel() const { return chipLabel.get(); }
   platform::Sprite* backgroundSprite() const { return background.get(); }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +185,109 @@ TEST_F(FastSearchTest, HoldsOnlyStatesWithAscendingCardsOfFourSeats) {
   GameState noSeats = state;
   noSeats.players.clear();
   EXPECT_FALSE(FastSearch::supports(noSeats));
+}
+
+// The bomb test on masks against the card rules, on random hands of every size and on the
+// hands that sit on its edges: fours, chains of three to six pairs, pairs of 2s, a four
+// inside a chain or above a long one, a long chain below a short one.
+TEST(FastSearchBombs, HoldsBombAgreesWithTheCardRules) {
+  CardHelper& rules = *CardHelper::sharedCardHelper();
+  auto check = [&rules](const CardSet& hand) {
+    std::uint64_t mask = 0;
+    for (const int card : hand) mask |= std::uint64_t{1} << card;
+    ASSERT_EQ(FastSearch::holdsBomb(mask), !rules.getAllBombs(hand).empty())
+        << testing::PrintToString(hand);
+  };
+  const std::vector<CardSet> edges = {
+      {0, 1, 2, 3},                                      // a four of 3s
+      {0, 1, 4, 5, 8, 9},                                // three pairs
+      {0, 1, 4, 5, 8, 9, 12, 13},                        // four pairs
+      {0, 1, 4, 5, 8, 9, 12, 13, 16, 17},                // five pairs: no bomb
+      {0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21},        // six pairs: no bomb
+      {0, 1, 4, 5, 6, 7, 8, 9},                          // a four inside a chain
+      {0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 28, 29, 32, 33, 36, 37},  // five, then three pairs
+      {36, 37, 40, 41, 44, 45, 48, 49},                  // Q-K-A and the 2s: three pairs
+      {40, 41, 44, 45, 48, 49},                          // K-A-2: no chain
+      {0, 1, 2, 4, 5, 8, 9},                             // a triple gives one pair
+      {48, 49, 50, 51},                                  // four 2s
+      {0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 40, 41, 42, 43},  // five pairs, then a four
+  };
+  for (const CardSet& hand : edges) check(hand);
+  std::mt19937 engine(41);
+  for (int i = 0; i < 20000; ++i) {
+    CardSet deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), engine);
+    CardSet hand(deck.begin(), deck.begin() + 1 + static_cast<int>(engine() % 20));
+    std::sort(hand.begin(), hand.end());
+    check(hand);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A tree restarted on another root refills the chunks the last search left: it must search
+// exactly as a fresh one, whichever tree (larger or smaller) came before.
+TEST_F(FastSearchTest, RestartedTreeSearchesAsAFreshOne) {
+  const GameState p2 = searchpositions::restore(searchpositions::kPositions[1]);
+  const GameState p6 = searchpositions::restore(searchpositions::kPositions[5]);
+  struct Case {
+    const char* name;
+    const GameState* before;
+    int beforeIterations;
+    const GameState* after;
+  };
+  const Case cases[] = {
+      {"big tree, then a small one", &p6, 3000, &p2},
+      {"small tree, then a big one", &p2, 200, &p6},
+      {"the same position again", &p6, 900, &p6},
+  };
+  for (const Case& c : cases) {
+    std::vector<MTCTNode::Statistics> children[2];
+    std::vector<std::vector<Turn>> lines[2];
+    std::size_t records[2] = {};
+    for (const bool reused : {false, true}) {
+      CardHelper::sharedCardHelper()->resetHistories();
+      GameHistories::sharedGameHistories()->clear();
+      MTCTNode first(*c.before);
+      FastSearch fast(first, 0);
+      if (reused) fast.runIterations(c.beforeIterations);
+      CardHelper::sharedCardHelper()->resetHistories();
+      GameHistories::sharedGameHistories()->clear();
+      GameState::g.seed(5);
+      MTCTNode root(*c.after);
+      fast.restart(root, 0);
+      EXPECT_EQ(fast.runIterations(500), 500) << c.name;
+      EXPECT_EQ(fast.getNodeCount(), 501u) << c.name;
+      children[reused] = fast.rootChildStatistics();
+      lines[reused] = GameHistories::sharedGameHistories()->getBestWinHistories();
+      records[reused] = CardHelper::sharedCardHelper()->historiesRecordCount();
+    }
+    EXPECT_EQ(children[1], children[0]) << c.name;
+    EXPECT_EQ(lines[1], lines[0]) << c.name;
+    EXPECT_EQ(records[1], records[0]) << c.name;
+  }
+}
+
+// Under a cap, what the tree and the memo tables hold never passes it, iteration after
+// iteration, and the search stops only once the next chunk would not fit.
+TEST_F(FastSearchTest, CappedTreeNeverHoldsMoreThanItsCap) {
+  const GameState live = searchpositions::restore(searchpositions::kPositions[5]);
+  CardHelper& rules = *CardHelper::sharedCardHelper();
+  MTCTNode root(live);
+  FastSearch probe(root, 0);
+  const std::size_t start = probe.getTreeBytes() + rules.historiesBytes();
+  const std::size_t cap = start + (std::size_t{6} << 20);
+  GameState::g.seed(11);
+  FastSearch fast(root, cap);
+  int iterations = 0;
+  while (fast.runIteration()) {
+    ++iterations;
+    ASSERT_LE(fast.getTreeBytes() + rules.historiesBytes(), cap) << "after " << iterations;
+  }
+  EXPECT_GT(iterations, 1000) << "the cap leaves room for a real tree";
+  EXPECT_TRUE(fast.isTreeFull());
+  EXPECT_GT(fast.getTreeBytes() + rules.historiesBytes(), cap - (std::size_t{3} << 20))
+      << "stops only near the cap";
 }
 
 TEST_F(FastSearchTest, TreeStopsAtItsCap) {

@@ -87,6 +87,42 @@ TEST_F(CardHistories, LookupReturnsACopy) {
   EXPECT_FALSE(memo.lookupFBMHistories(0, kFive, false));
 }
 
+// Records are packed a byte per value; a key or a result holding values beyond a byte
+// must come back whole all the same.
+TEST_F(CardHistories, ValuesBeyondAByteComeBackWhole) {
+  const CardSet wideKey = {-200, 3, 400};
+  const MoveList wideMoves = {{-1, 1000}, {}, {7}};
+  memo.storeAMHistories(2, wideKey, true, true, wideMoves);
+  memo.storeAMHistories(2, kFive, true, true, wideMoves);
+  EXPECT_EQ(memo.lookupAMHistories(2, wideKey, true, true), wideMoves);
+  EXPECT_EQ(memo.lookupAMHistories(2, kFive, true, true), wideMoves);
+  EXPECT_FALSE(memo.lookupAMHistories(2, {-200, 3, 144}, true, true)) << "144 is 400 in a byte";
+  const MoveList longMove = {CardSet(200, 5)};
+  memo.storeFBMHistories(1, kFive, false, longMove);
+  EXPECT_EQ(memo.lookupFBMHistories(1, kFive, false), longMove) << "a move of 200 cards";
+}
+
+// The tables count what they hold; a reset keeps the chunks, so refilling them with as
+// many records takes no more.
+TEST_F(CardHistories, BytesAreCountedAndKeptByAReset) {
+  const std::size_t empty = memo.historiesBytes();
+  EXPECT_GT(memo.historiesGrowthBytes(), 0u);
+  auto fill = [this] {
+    for (int i = 0; i < 20000; ++i) {
+      memo.storeAMHistories(i % 4, {i % 52, 52 + i / 52, 200}, false, false, kMoves);
+    }
+  };
+  fill();
+  const std::size_t full = memo.historiesBytes();
+  EXPECT_GT(full, empty + 20000 * 16) << "every record is counted";
+  memo.resetHistories();
+  EXPECT_EQ(memo.historiesRecordCount(), 0u);
+  EXPECT_EQ(memo.historiesBytes(), full);
+  fill();
+  EXPECT_EQ(memo.historiesBytes(), full);
+  EXPECT_EQ(memo.lookupAMHistories(3, {19999 % 52, 52 + 19999 / 52, 200}, false, false), kMoves);
+}
+
 // Random keys with many repeats, checked against a plain newest-first scan.
 TEST(CardHistoriesIndex, MatchesNewestFirstScan) {
   CardHelper memo;

@@ -29,6 +29,20 @@ GameState makeHand(const HandSetup& setup) {
   return state;
 }
 
+std::array<std::vector<int>, 4> fourThreesDeal() {
+  return {{{0, 1, 2, 3, 8, 12, 16, 20, 24, 28, 32, 36, 44},
+           {9, 10, 13, 18, 19, 22, 31, 33, 34, 35, 37, 41, 42},
+           {5, 21, 25, 30, 38, 40, 43, 45, 46, 47, 49, 50, 51},
+           {4, 6, 7, 11, 14, 15, 17, 23, 26, 27, 29, 39, 48}}};
+}
+
+std::array<std::vector<int>, 4> sixPairsDeal() {
+  return {{{0, 1, 8, 9, 16, 17, 24, 25, 32, 33, 40, 41, 50},
+           {6, 7, 11, 15, 18, 20, 29, 30, 31, 34, 35, 39, 42},
+           {3, 19, 22, 28, 36, 38, 43, 44, 45, 46, 48, 49, 51},
+           {2, 4, 5, 10, 12, 13, 14, 21, 23, 26, 27, 37, 47}}};
+}
+
 GameState dealHand(int gameMode, std::uint32_t seed) {
   GameState::setShuffleSource([seed](DeckOfCards& deck) { deck.shuffleDeckOfCards(seed); });
   GameState state;

@@ -32,6 +32,12 @@ struct HandSetup {
 // A live-like state of the hand described; events unbound.
 GameState makeHand(const HandSetup& setup);
 
+// Four 13-card hands of a 52-card deal in which only seat 0 can win at once: with four 3s
+// (holding the lowest card, the win of a table's first hand) or with six pairs (the win of
+// a later hand). No other seat holds a bomb or an instant-win pattern.
+std::array<std::vector<int>, 4> fourThreesDeal();
+std::array<std::vector<int>, 4> sixPairsDeal();
+
 // The first hand of a table (52 cards, hands as dealt) from a seeded shuffle.
 GameState dealHand(int gameMode, std::uint32_t seed);
 

@@ -8,8 +8,14 @@
 
 namespace platform::testing {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorvan-test-XXXXXX").string();
+TempFolder::TempFolder(Place place) {
+  const std::filesystem::path memory = "/dev/shm";
+  std::error_code ec;
+  const std::filesystem::path parent =
+      place == kInMemory && std::filesystem::is_directory(memory, ec)
+          ? memory
+          : std::filesystem::temp_directory_path();
+  std::string pattern = (parent / "quorvan-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it when destroyed.
+// kInMemory puts it on the machine's memory file system where there is one, for tests that
+// write many files and would otherwise wait on the disk.
 
 #include <filesystem>
 
@@ -7,7 +9,8 @@ namespace platform::testing {
 
 class TempFolder {
  public:
-  TempFolder();
+  enum Place { kTemporaryFolder, kInMemory };
+  explicit TempFolder(Place place = kTemporaryFolder);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

@@ -93,6 +93,33 @@ TEST_F(GamePlaySceneChipsThreaded, ASecondResultForABusyChipSettlesTheFirstBefor
   EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
 }
 
+// A bomb lands on a seat whose chip still shows an earlier bomb while the bomber's chip is
+// free: the running chips are ended before the new pair starts, so the bomber's new chip is
+// not ended early as well (which would pay it once directly and again by the coins).
+TEST_F(GamePlaySceneChipsThreaded, ABombOnABusySeatPaysTheBomberOnce) {
+  struct Case {
+    const char* name;
+    int bomber;
+  };
+  for (const Case& c : {Case{"a computer bomber", 2}, Case{"the human bomber", 0}}) {
+    SCOPED_TRACE(c.name);
+    const BigInt wallet = GameSettings::TotalHumanChip;
+    scene->onBombScoreEvent(BombScore{3, 2, 1});  // seat 1 owes seat 3 2000
+    stepSeconds(1.0);
+    const BigInt bomberChips = chipsOf(c.bomber);
+    scene->onBombScoreEvent(BombScore{c.bomber, 3, 1});  // and owes the bomber 3000
+    stepSeconds(kChipsClose + kCoinsLanded);
+
+    if (c.bomber == 0) {
+      EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(3000));
+      EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+    } else {
+      EXPECT_EQ(chipsOf(c.bomber), bomberChips + BigInt(3000));
+      EXPECT_EQ(GameSettings::TotalHumanChip, wallet);
+    }
+  }
+}
+
 TEST_F(GamePlaySceneChipsThreaded, BusyFlightsAreNotHandedOutAgainAndThePoolGrows) {
   FlyCoinAnimation* first = scene->getFlyCoinNotInUse();
   first->SetAnimationPos({100, 100}, {600, 100});

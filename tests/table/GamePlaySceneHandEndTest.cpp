@@ -4,21 +4,14 @@
 #include "menus/MainMenuScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
+#include "tests/table/TableHands.h"
 #include "tests/table/TablePlayFixture.h"
 
 namespace {
 
 using gamefixtures::HandSetup;
-
-// Card-count hands (code 3) where the human, to move, goes out with the play of a test:
-// seats 1 to 3 keep cards without 2s or bombs, so their losses are their cards left.
-HandSetup humanGoesOutWith(std::vector<int> humanHand) {
-  HandSetup setup;
-  setup.gameMode = 3;
-  setup.hands = {
-      std::move(humanHand), {5, 10, 15, 20, 25}, {6, 11, 16, 21, 26}, {7, 12, 17, 22, 27}};
-  return setup;
-}
+using tablehands::humanGoesOutWith;
+using tablehands::humanGoesOutWithABombOnATwo;
 
 class GamePlaySceneHandEndThreaded : public TablePlayFixture {
  protected:
@@ -168,6 +161,47 @@ TEST_F(GamePlaySceneHandEndThreaded, TheHumansInstantWinEmptiesTheJackpotIntoThe
   scene->tablePhase = 0;
 }
 
+// The instant win is settled when it fires, the jackpot leaving the pot and entering the
+// winner's money in one save; only the show waits a second. Leaving in that second keeps
+// the win: the store already holds it, and the main menu completes the wallet.
+TEST_F(GamePlaySceneHandEndThreaded, LeavingInTheInstantWinsFirstSecondKeepsTheWin) {
+  struct Case {
+    const char* name;
+    int seat;
+    double leaveAfter;
+  };
+  for (const Case& c : {Case{"the human at once", 0, 0.0}, Case{"the human after 0.9 s", 0, 0.9},
+                        Case{"a computer after 0.5 s", 2, 0.5}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel] = 50000;
+    GameSettings::FirstJackpotForHuman = false;
+    GameSettings::SaveGame();
+    const BigInt wallet = GameSettings::TotalHumanChip;
+    const BigInt won(c.seat == 0 ? 50000 : 0);
+    const std::vector<int> hand = scene->gameState.getPlayerCards(c.seat);
+    scene->onLuckyWinEvent(c.seat, {hand.begin(), hand.begin() + 6});
+    EXPECT_EQ(humanMoney(), wallet + won);
+    EXPECT_EQ(jackpotNow(), BigInt(0));
+
+    stepSeconds(c.leaveAfter);
+    scene->backButtonCallback();
+    stepSeconds(0.5);  // the fade to the main menu
+    scene = nullptr;
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(humanMoney(), wallet + won);
+    EXPECT_EQ(jackpotNow(), BigInt(0));
+    EXPECT_EQ(GameSettings::FirstJackpotForHuman, c.seat == 0);
+    EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+    stepSeconds(3.0);  // the main menu builds and adds what the table left unsettled
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + won);
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -217,6 +251,79 @@ TEST_F(GamePlaySceneHandEndThreaded, PenaltyCardsAreShownAndPaidEightSecondsAfte
   stepSeconds(0.3);
   EXPECT_TRUE(scene->beforeHandStart);  // the reset, 8 s after the penalty cards
   EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  scene->tablePhase = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The bomb's round is closed by a computer seat after the human's last save; the table
+// saves again after that move, so Continue finds the round closed and pays the bomb once.
+TEST_F(GamePlaySceneHandEndThreaded, AResumeAfterAComputerClosedABombRoundPaysTheBombOnce) {
+  const BigInt wallet = GameSettings::TotalHumanChip;
+  BigInt bombs;
+  const auto countBombs = [&bombs](GameState& state) {
+    auto bound = state.bombScoreEvent;
+    state.bombScoreEvent = [&bombs, bound](BombScore score) {
+      if (score.bomberSeat == 0) bombs += GameSettings::SelectedBetLimit * BigInt(score.points);
+      if (score.bombedSeat == 0) bombs -= GameSettings::SelectedBetLimit * BigInt(score.points);
+      bound(score);
+    };
+  };
+  countBombs(scene->gameState);
+  playHand(humanGoesOutWithABombOnATwo());
+  scene->selectedCards = {0, 1, 2, 3};
+  scene->playCardButonCallback();
+  ASSERT_TRUE(stepUntil([&] { return bombs != BigInt(0); }, 600));
+  ASSERT_FALSE(scene->gameState.isGameEnd());
+  EXPECT_EQ(humanMoney(), wallet + bombs);
+
+  // The process ends here; the next one continues the saved hand.
+  scene->GameEnd();
+  scene = nullptr;
+  GameSettings::LoadGame();
+  ASSERT_TRUE(store().getBool("game_key_have_save_data", false));
+  runScene(GamePlayScene::kResumeTag);
+  countBombs(scene->gameState);  // before the resumed table asks for a move
+  runSetUp();
+  const BigInt paid = bombs;
+  ASSERT_TRUE(stepUntil([&] { return scene->gameState.isGameEnd(); }, 3000));
+  EXPECT_EQ(bombs, paid) << "the resumed hand scored the bomb again";
+  const BigInt result =
+      GameSettings::SelectedBetLimit * BigInt(scene->gameState.getPlayerEndGamePoint(0) +
+                                              scene->gameState.getPlayerDeathCardPoint(0));
+  EXPECT_EQ(humanMoney(), wallet + bombs + result);
+  scene->tablePhase = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Placement scoring: seat 1 goes out first while the human still holds 13 cards, which
+// freezes the human alone; seats 2 and 3 play on, and seat 3's four 4s beat seat 2's 2.
+TEST_F(GamePlaySceneHandEndThreaded, AFrozenHumansHandIsNotSavedAgainByALaterBomb) {
+  HandSetup setup;
+  setup.gameMode = 1;
+  setup.hands = {
+      {{1, 2, 3, 13, 14, 15, 20, 25, 29, 30, 35, 40, 45}, {8}, {9, 48}, {4, 5, 6, 7, 10}}};
+  setup.currentSeat = 1;
+  playHand(setup);
+  BigInt bombs;
+  scene->gameState.bombScoreEvent = [&bombs,
+                                     bound = scene->gameState.bombScoreEvent](BombScore score) {
+    bombs += BigInt(score.points);
+    bound(score);
+  };
+  for (const std::vector<int>& move : {std::vector<int>{8}, {48}, {4, 5, 6, 7}, {}}) {
+    scene->gameState.realGameMove(move);
+    stepFrames(1, kFrame);
+  }
+  ASSERT_EQ(scene->gameState.getAllPlayers()[0].playerState, PlayerState::Death);
+  ASSERT_GT(bombs, BigInt(0));
+  ASSERT_FALSE(scene->gameState.isGameEnd());
+  EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
   scene->tablePhase = 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -85,6 +86,7 @@ TEST_F(TableResumeThreaded, AComputerToMoveIsAskedForItsMoveAtOnce) {
 TEST_F(TableResumeThreaded, ATwoSeatHandResumesAtTwoSeats) {
   GameSettings::FavoriteGameMode = 2;
   GameSettings::FavoriteTableMode = 1;
+  GameSettings::SelectedBetLimit = 2000;  // a bet the slider offers in this mode
   const GameState saved = handUntil(4, 3, [](const GameState& s) {
     return s.getCurrentPlayerTurn() == 0 && s.turnHistories.size() > 1;
   });
@@ -198,6 +200,66 @@ TEST_F(TableResumeThreaded, ADamagedSaveDealsANewHand) {
   EXPECT_NE(scene->tag(), GamePlayScene::kResumeTag);
   EXPECT_EQ(scene->tablePhase, 1);
   EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+}
+
+}  // namespace
+
+namespace {
+
+// A hand saved at the end of its deal, before its instant-win check, is checked when it is
+// resumed, with the rule of its deal: a first hand of a table (its mandatory card still
+// set) wins only by a bomb holding that card, a later hand (started by the last winner)
+// by the patterns.
+TEST_F(TableResumeThreaded, AHandSavedAtTheEndOfItsDealIsCheckedForAnInstantWin) {
+  const std::array<std::vector<int>, 4> sixPairsDeal = gamefixtures::sixPairsDeal();
+  const std::array<std::vector<int>, 4> fourThreesDeal = gamefixtures::fourThreesDeal();
+  struct Case {
+    const char* name;
+    std::array<std::vector<int>, 4> hands;
+    bool firstHand;  // else seat 1 won the last hand and starts this one
+    int winner;      // -1: play starts
+  };
+  const std::array<std::vector<int>, 4> sixPairsAtSeat2 = {
+      {sixPairsDeal[2], sixPairsDeal[1], sixPairsDeal[0], sixPairsDeal[3]}};
+  for (const Case& c : {Case{"a first hand won by four 3s", fourThreesDeal, true, 0},
+                        Case{"a later hand won by six pairs", sixPairsDeal, false, 0},
+                        Case{"a later hand won by a computer", sixPairsAtSeat2, false, 2},
+                        Case{"a first hand with six pairs plays", sixPairsDeal, true, -1},
+                        Case{"a later hand with four 3s plays", fourThreesDeal, false, -1}}) {
+    SCOPED_TRACE(c.name);
+    startWithAWealthyHuman();
+    GameSettings::FirstJackpotForHuman = false;
+    GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel] = 50000;
+    gamefixtures::HandSetup setup;
+    setup.gameMode = 1;
+    setup.hands = c.hands;
+    // A first hand is started by the holder of the lowest card, 0, which it must play.
+    setup.currentSeat = 1;
+    if (c.firstHand) {
+      for (int seat = 0; seat < 4; ++seat)
+        if (c.hands[seat].front() == 0) setup.currentSeat = seat;
+      setup.mandatoryCard = 0;
+    }
+    saveAsATableWould(gamefixtures::makeHand(setup));
+    const BigInt wallet = GameSettings::TotalHumanChip;
+
+    resume();
+    stepFrames(2, kFrame);  // the posted record writes
+    if (c.winner == -1) {
+      EXPECT_EQ(scene->tablePhase, 4);
+      EXPECT_FALSE(scene->gameState.isGameEnd());
+      EXPECT_TRUE(store().getBool("game_key_have_save_data", false));
+      EXPECT_EQ(GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel], BigInt(50000));
+    } else {
+      EXPECT_TRUE(scene->gameState.isGameEnd());
+      EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
+      EXPECT_EQ(GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel], BigInt(0));
+      EXPECT_EQ(GameSettings::TotalHumanChip + GameSettings::MissingMoney,
+                wallet + BigInt(c.winner == 0 ? 50000 : 0));
+      EXPECT_EQ(GameSettings::FirstJackpotForHuman, c.winner == 0);
+    }
+    scene->GameEnd();
+  }
 }
 
 }  // namespace

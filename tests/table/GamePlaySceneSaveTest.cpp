@@ -183,7 +183,7 @@ TEST_F(TableSaveThreaded, TheRecordReachesTheFileInOneWrite) {
 TEST_F(TableSaveThreaded, ARestoredHandAndItsSettingsMatchTheSavedOnes) {
   const GameState original = handInProgress(21, 9);
   ASSERT_FALSE(original.isGameEnd());
-  GameSettings::SelectedBetLimit = BigInt("250000000000");
+  GameSettings::SelectedBetLimit = BigInt(500000000);
   GameSettings::SelectedGameLevel = 1;
   saveThroughScene(original);
 
@@ -191,7 +191,7 @@ TEST_F(TableSaveThreaded, ARestoredHandAndItsSettingsMatchTheSavedOnes) {
   GameSettings::SelectedGameLevel = 0;
   platform::RefPtr<GamePlayScene> scene = newScene();
   ASSERT_TRUE(scene->loadSaveGameData());
-  EXPECT_EQ(GameSettings::SelectedBetLimit, BigInt("250000000000"));
+  EXPECT_EQ(GameSettings::SelectedBetLimit, BigInt(500000000));
   EXPECT_EQ(GameSettings::SelectedGameLevel, 1);
   EXPECT_EQ(GameSettings::FavoriteGameMode, 0);
   EXPECT_EQ(GameSettings::FavoriteTableMode, 0);
@@ -245,6 +245,18 @@ const Damage kDamages[] = {
     {"BetNotANumber", [](auto& s) { replaceIn(s, "game_key_save_data_4", "12a00"); }},
     {"BetZero", [](auto& s) { replaceIn(s, "game_key_save_data_4", "0"); }},
     {"BetNegative", [](auto& s) { replaceIn(s, "game_key_save_data_4", "-1000"); }},
+    // A table is only played at the slider's bets (1000 is one of them in game mode 0).
+    {"BetNotOnTheSlider", [](auto& s) { replaceIn(s, "game_key_save_data_4", "1001"); }},
+    {"BetBeyondEveryWallet",
+     [](auto& s) { replaceIn(s, "game_key_save_data_4", "1" + std::string(30, '0')); }},
+    {"BetOfAnotherGameMode",
+     [](auto& s) {
+       const std::string values = s.getString("game_key_save_data_5");
+       const std::size_t level = values.rfind('*');
+       const std::size_t table = values.rfind('*', level - 1);
+       const std::size_t mode = values.rfind('*', table - 1);
+       replaceIn(s, "game_key_save_data_5", values.substr(0, mode) + "*2" + values.substr(table));
+     }},
     {"LevelOutOfRange",
      [](auto& s) {
        const std::string values = s.getString("game_key_save_data_5");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "foundation/GameSettings.h"
@@ -28,21 +29,24 @@ TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResult
       if (score.bombedSeat == 0) bombs -= GameSettings::SelectedBetLimit * BigInt(score.points);
       bound(score);
     };
+    BigInt jackpotWon;  // by the human's instant win
+    auto boundLuckyWin = scene->gameState.luckyWinEvent;
+    scene->gameState.luckyWinEvent = [&jackpotWon, boundLuckyWin](int seat,
+                                                                  std::vector<int> cards) {
+      if (seat == 0) jackpotWon = GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel];
+      boundLuckyWin(seat, std::move(cards));
+    };
     const BigInt start = GameSettings::TotalHumanChip + GameSettings::MissingMoney;
     ASSERT_NO_FATAL_FAILURE(playTheHandOut());
     const BigInt result =
         GameSettings::SelectedBetLimit * BigInt(scene->gameState.getPlayerEndGamePoint(0) +
                                                 scene->gameState.getPlayerDeathCardPoint(0)) +
-        bombs;
+        bombs + jackpotWon;  // an instant win scores no points
     const BigInt money = GameSettings::TotalHumanChip + GameSettings::MissingMoney;
-    if (scene->tablePhase == 2) {
-      EXPECT_EQ(money, start);  // an instant win pays from the jackpot, after a second
-    } else {
-      EXPECT_EQ(money, start + result);
-      ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 1; }, 60 * 25));
-      EXPECT_EQ(GameSettings::TotalHumanChip, start + result);
-      EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
-    }
+    EXPECT_EQ(money, start + result);
+    ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 1; }, 60 * 25));
+    EXPECT_EQ(GameSettings::TotalHumanChip, start + result);
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
     scene->GameEnd();
   }
 }

@@ -30,17 +30,17 @@ class PlayFlowTest : public menus_testing::MainMenuFixture {
     ASSERT_TRUE(platform::testing::tapPicture(kPlay));
     stepFrames(40, kFrame);
   }
-  // A table saves a freshly dealt card-count hand at a bet of 1000, as it does when the
+  // A table saves a freshly dealt card-count hand at a bet of 2000, as it does when the
   // human's turn starts, and is left; returns the amount it stored for giving up.
   BigInt saveDealtHand() {
-    GameSettings::SelectedBetLimit = 1000;
+    GameSettings::SelectedBetLimit = 2000;
     GameSettings::FavoriteGameMode = 2;
     GameSettings::FavoriteTableMode = 0;
     GameSettings::SelectedGameLevel = 0;
     platform::RefPtr<GamePlayScene> table = GamePlayScene::createScene();
     table->gameState = gamefixtures::dealHand(3, 7);
     table->saveGameStateCallback();
-    return BigInt(table->gameState.getGiveUpPoint(0)) * BigInt(1000);
+    return BigInt(table->gameState.getGiveUpPoint(0)) * BigInt(2000);
   }
   static bool tableIsRunning() {
     const platform::Scene* running = platform::Director::shared().runningScene();

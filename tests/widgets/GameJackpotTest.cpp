@@ -75,6 +75,20 @@ TEST_F(GameJackpotTest, ChangesAreSavedBeforeTheLabelCounts) {
   EXPECT_EQ(jackpot->getTotalChip(), BigInt(1200000));
 }
 
+// A pay-out settled now and shown later: the pot is saved empty at once while the label
+// still shows it, and the count that follows changes the pot no further.
+TEST_F(GameJackpotTest, APayOutSettledNowIsCountedLater) {
+  RefPtr<GameJackpot> jackpot = addJackpot();  // a new player's 1.000.000
+  jackpot->ChangeChip(BigInt(-1000000));
+  step(0);
+  EXPECT_EQ(stored("total_game_jackpots"), "0#1000000#1000000");
+  EXPECT_EQ(shown(*jackpot), "$1.000.000");
+  jackpot->CountChip(BigInt(-1000000), 1.0f);
+  step(1.1);
+  EXPECT_EQ(shown(*jackpot), "$0");
+  EXPECT_EQ(jackpot->getTotalChip(), BigInt(0));
+}
+
 TEST_F(GameJackpotTest, APayOutBelowZeroIsKept) {
   GameSettings::TotalGameJackpots[2] = BigInt(100);
   GameSettings::SelectedGameLevel = 2;
