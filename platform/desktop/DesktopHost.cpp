@@ -324,23 +324,29 @@ Screenshot DesktopHost::capture() {
   return shot;
 }
 
-void DesktopHost::run() {
+bool DesktopHost::runPacedFrame() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  std::uint64_t last = SDL_GetPerformanceCounter();
-  for (;;) {
-    const std::uint64_t start = SDL_GetPerformanceCounter();
-    const double dt = std::min(kLongestFrame, static_cast<double>(start - last) / frequency);
-    last = start;
-    if (!runFrame(dt)) return;
-    const Application* app = Application::instance();
-    if (app && app->isInBackground()) {
-      // Nothing ticks in the background: wait for the window's events instead of spinning.
-      SDL_WaitEventTimeout(nullptr, 100);
-      continue;
-    }
-    const double interval = Director::shared().animationInterval();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-    if (spent < interval) SDL_Delay(static_cast<std::uint32_t>((interval - spent) * 1000));
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  const double dt = lastFrameStart_ == 0
+                        ? Director::shared().animationInterval()
+                        : std::min(kLongestFrame, static_cast<double>(start - lastFrameStart_) /
+                                                      frequency);
+  lastFrameStart_ = start;
+  if (!runFrame(dt)) return false;
+  const Application* app = Application::instance();
+  if (app && app->isInBackground()) {
+    // Nothing ticks in the background: wait for the window's events instead of spinning.
+    SDL_WaitEventTimeout(nullptr, 100);
+    return true;
+  }
+  const double interval = Director::shared().animationInterval();
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+  if (spent < interval) SDL_Delay(static_cast<std::uint32_t>((interval - spent) * 1000));
+  return true;
+}
+
+void DesktopHost::run() {
+  while (runPacedFrame()) {
   }
 }
 

@@ -51,14 +51,21 @@ class DesktopHost {
   // One frame: the window's pending events, one director tick of dt seconds drawn into
   // the window, and the frame shown. False once the application has ended.
   bool runFrame(double dt);
-  // Frames in real time, paced by the director's animation interval, until the end.
+  // One frame in real time: its tick lasts as long as the previous frame took (a stall is
+  // cut short), then the host waits out the rest of the director's animation interval, or
+  // for the window's events while the application is in the background. False once the
+  // application has ended.
+  bool runPacedFrame();
+  // Paced frames until the end.
   void run();
   // Ends the application as closing the window does: the background handler, the end of
   // the scenes, the store written.
   void close();
   bool hasEnded() const { return ended_; }
 
-  // The current state drawn afresh, as the window shows it.
+  // The current state drawn afresh and shown, without a tick.
+  void drawFrame() { drawCurrentState(false, nullptr); }
+  // The same, read back as the window shows it.
   Screenshot capture();
 
   SDL_Window* window() const { return window_; }
@@ -90,6 +97,7 @@ class DesktopHost {
   int nextFingerTouch_ = 1;              // touch 0 is the mouse
   bool ended_ = false;
   bool repaint_ = false;
+  std::uint64_t lastFrameStart_ = 0;  // performance counter, 0 before the first paced frame
 };
 
 }  // namespace platform::desktop

@@ -349,10 +349,9 @@ void paintPanel(Canvas& c, FontLibrary& fonts, const ArtName& art, Color tint, b
   const float edge = std::max(2.0f, std::min(0.02f * std::min(w, h), 8.0f));
   c.fillRoundedRect({edge, edge, w - 2 * edge, h - 2 * edge}, radius - edge,
                     withAlpha(shade(tint, 0.45f), 235));
-  if (withWords && h >= 90) {
-    const int size = static_cast<int>(std::clamp(0.12f * h, 10.0f, 34.0f));
-    c.drawText(fonts.artFont(size), art.title(), {w / 2, std::min(h / 2, 0.1f * h + size)},
-               0.9f * w, withAlpha(kWhite, 200));
+  if (withWords) {
+    c.drawText(fonts.artFont(static_cast<int>(0.5f * h)), art.title(), {w / 2, h / 2}, 0.9f * w,
+               kGold);
   }
 }
 
@@ -683,12 +682,11 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
                  {w - 0.2f * h, 0.18f * h}, 0.3f * w, withAlpha(kWhite, 200));
     }
   } else if (art.has("jackpot")) {
-    paintPanel(c, fonts_, art, {200, 150, 30, 255}, true);
+    paintPanel(c, fonts_, art, {200, 150, 30, 255}, !art.has("background"));
   } else if (!art.numbers.empty()) {
     paintSteppedFrame(c, fonts_, art, hueOf(art.words.empty() ? art.base : art.words.front()));
   } else {
-    const bool large = w >= 120 && h >= 40;
-    paintPanel(c, fonts_, art, hueOf(path.substr(0, path.find('/')), 0.45f, 0.6f), large);
+    paintPanel(c, fonts_, art, hueOf(path.substr(0, path.find('/')), 0.45f, 0.6f), false);
   }
   return c;
 }

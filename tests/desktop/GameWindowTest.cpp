@@ -71,6 +71,17 @@ class DesktopGameThreaded : public platform::testing::PlatformTest {
             node.convertToWorldSpace({0, size.height})};
   }
 
+  // The store in a file, as the program keeps it, a settled player in it, and the game up
+  // to its main menu; the file.
+  std::filesystem::path startGameOnAStoreFile() {
+    const auto file = storeFolder / "UserDefault.store";
+    platform::UserDefault::install(std::make_unique<platform::UserDefault>(file));
+    HostDriver::settleAPlayer(1000000);
+    driver.startGame();
+    return file;
+  }
+
+  platform::testing::TempFolder storeFolder;
   HostDriver driver{clock};
 };
 
@@ -178,11 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ResizedWindowThreaded,
                          });
 
 TEST_F(DesktopGameThreaded, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
-  platform::testing::TempFolder folder;
-  const auto file = folder / "UserDefault.store";
-  platform::UserDefault::install(std::make_unique<platform::UserDefault>(file));
-  HostDriver::settleAPlayer(1000000);
-  driver.startGame();
+  const auto file = startGameOnAStoreFile();
   // A change the game has not saved yet: the background handler saves it on the way out.
   GameSettings::TotalHumanChip = 777;
   driver.pushQuit();
@@ -203,11 +210,7 @@ struct AwayCase {
 class AwayThreaded : public DesktopGameThreaded, public ::testing::WithParamInterface<AwayCase> {};
 
 TEST_P(AwayThreaded, TheApplicationGoesToTheBackgroundAndComesBack) {
-  platform::testing::TempFolder folder;
-  const auto file = folder / "UserDefault.store";
-  platform::UserDefault::install(std::make_unique<platform::UserDefault>(file));
-  HostDriver::settleAPlayer(1000000);
-  driver.startGame();
+  const auto file = startGameOnAStoreFile();
   GameSettings::TotalHumanChip = 4242;
   const std::uint64_t ticks = Director::shared().tickCount();
   driver.pushWindowEvent(GetParam().leave);
