@@ -170,10 +170,13 @@ class FastSearch {
   Move lastBeatingMove(const State& state, SeatLists* lists);
   // movePool index of the last move of listed that beats table; kNone for none.
   std::uint32_t lastBeating(const Move& table, MoveSpan listed) const;
-  // A move's type and size, and whether it is a bomb, as appendBeating compares them.
+  // A move's type and size, whether it is a bomb, and its top card in the high byte, as
+  // appendBeating compares them (a move of the table's type and size beats it with a higher
+  // top card; only a move of another type and size that is a bomb may beat it otherwise).
   static std::uint32_t beatClassOf(const Move& move);
   static constexpr std::uint32_t kBeatClassMask = 0xffff;
   static constexpr std::uint32_t kBombClass = 0x10000;
+  static constexpr unsigned kTopShift = 24;
   // Whether a seat that follows with this many beating moves may pass.
   bool mayPass(const State& state, const std::vector<std::uint32_t>& beating) const;
   HandEntry& handEntry(int seat, std::uint64_t hand);
