@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/PlayerState.h"
 #include "game/GameHistories.h"
 #include "rules/CardHelper.h"
@@ -234,24 +238,52 @@ std::uint32_t FastSearch::selection() {
     // The first child with the strictly greatest upper-confidence value, computed as
     // MTCTNode::getUCT computes it.
     const double logVisits = logOf(d.realPlayed);
-    const Slot* children = slots.run(d.firstChild);
-    std::uint32_t best = 0;
-    double bestValue = 0.0;
-    for (std::uint32_t i = 0; i < d.childCount; ++i) {
-      const Slot& c = children[i];
-      double value = 0.0;
-      if (c.realPlayed != 0) {
-        const double visits = c.realPlayed;
-        value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
-      }
-      if (i == 0 || value > bestValue) {
-        best = i;
-        bestValue = value;
-      }
-    }
+    const std::uint32_t best = bestChild(slots.run(d.firstChild), d.childCount, logVisits);
     slot = d.firstChild + best;
     path.push_back(slot);
   }
+}
+
+std::uint32_t FastSearch::bestChild(const Slot* children, std::uint32_t count, double logVisits) {
+  std::uint32_t best = 0;
+  double bestValue = 0.0;
+  auto consider = [&best, &bestValue](std::uint32_t i, double value) {
+    if (i == 0 || value > bestValue) {
+      best = i;
+      bestValue = value;
+    }
+  };
+  std::uint32_t i = 0;
+#if defined(__SSE2__)
+  // Two children at a time: packed division, square root, product and sum round each
+  // lane exactly as the scalar operations do, so the values are the same.
+  const __m128d logs = _mm_set1_pd(logVisits);
+  const __m128d exploration = _mm_set1_pd(kExploration);
+  for (; i + 1 < count; i += 2) {
+    const Slot& a = children[i];
+    const Slot& b = children[i + 1];
+    if (a.realPlayed == 0 || b.realPlayed == 0) break;
+    const __m128d visits = _mm_set_pd(b.realPlayed, a.realPlayed);
+    const __m128d wins = _mm_set_pd(b.winCount, a.winCount);
+    const __m128d values = _mm_add_pd(
+        _mm_div_pd(wins, visits),
+        _mm_mul_pd(exploration, _mm_sqrt_pd(_mm_div_pd(logs, visits))));
+    double lanes[2];
+    _mm_storeu_pd(lanes, values);
+    consider(i, lanes[0]);
+    consider(i + 1, lanes[1]);
+  }
+#endif
+  for (; i < count; ++i) {
+    const Slot& c = children[i];
+    double value = 0.0;
+    if (c.realPlayed != 0) {
+      const double visits = c.realPlayed;
+      value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
+    }
+    consider(i, value);
+  }
+  return best;
 }
 
 double FastSearch::logOf(std::int32_t visits) {
@@ -667,18 +699,47 @@ FastSearch::Move FastSearch::lastBeatingMove(const State& state, SeatLists* list
   return broken != kNone ? movePool[broken] : Move{};
 }
 
+std::uint16_t FastSearch::bombTailOf(std::uint32_t first, std::uint32_t count) const {
+  if (count == 0) return 0;
+  const std::uint32_t* classes = beatClasses.run(first);
+  std::uint32_t plain = count;
+  while (plain > 0 && (classes[plain - 1] & kBombClass) != 0) --plain;
+  for (std::uint32_t i = 0; i < plain; ++i) {
+    if ((classes[i] & kBombClass) != 0) return kUnordered;
+    if (i > 0 && (classes[i] >> kTopShift) < (classes[i - 1] >> kTopShift)) return kUnordered;
+  }
+  return static_cast<std::uint16_t>(count - plain);
+}
+
+// In an ordered list a move that is not a bomb beats only with the table's type and size and
+// a higher top card, so the moves whose top card is not above the table's are passed over
+// at once: from the back the scan stops at the first of them, from the front it starts
+// after the last of them.
+
 std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const {
   if (listed.count == 0) return kNone;
   const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
   const std::uint32_t tableTop = static_cast<std::uint8_t>(table.topCard);
   const std::uint32_t* classes = beatClasses.run(listed.first);
-  for (std::uint32_t i = listed.count; i-- > 0;) {
+  auto beatsAt = [&](std::uint32_t i) {
     const std::uint32_t key = classes[i];
-    if ((key & kBeatClassMask) == tableClass) {
-      if (tableTop < (key >> kTopShift)) return listed.first + i;
-    } else if ((key & kBombClass) != 0 && beats(table, movePool[listed.first + i])) {
-      return listed.first + i;
+    if ((key & kBeatClassMask) == tableClass) return tableTop < (key >> kTopShift);
+    return (key & kBombClass) != 0 && beats(table, movePool[listed.first + i]);
+  };
+  if (listed.bombTail == kUnordered) {
+    for (std::uint32_t i = listed.count; i-- > 0;) {
+      if (beatsAt(i)) return listed.first + i;
     }
+    return kNone;
+  }
+  const std::uint32_t plain = listed.count - listed.bombTail;
+  for (std::uint32_t i = listed.count; i-- > plain;) {
+    if (beatsAt(i)) return listed.first + i;
+  }
+  for (std::uint32_t i = plain; i-- > 0;) {
+    const std::uint32_t key = classes[i];
+    if ((key >> kTopShift) <= tableTop) return kNone;
+    if ((key & kBeatClassMask) == tableClass) return listed.first + i;
   }
   return kNone;
 }
@@ -686,11 +747,20 @@ std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const 
 void FastSearch::appendBeating(const Move& table, MoveSpan listed,
                                std::vector<std::uint32_t>& beating) {
   if (listed.count == 0) return;
-  // Only a move of the table's type and size, or a bomb, can beat it.
   const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
   const std::uint32_t tableTop = static_cast<std::uint8_t>(table.topCard);
   const std::uint32_t* classes = beatClasses.run(listed.first);
-  for (std::uint32_t i = 0; i < listed.count; ++i) {
+  std::uint32_t from = 0;
+  if (listed.bombTail != kUnordered) {
+    const std::uint32_t plain = listed.count - listed.bombTail;
+    const std::uint32_t* above =
+        std::upper_bound(classes, classes + plain, tableTop,
+                         [](std::uint32_t top, std::uint32_t key) { return top < (key >> kTopShift); });
+    for (from = static_cast<std::uint32_t>(above - classes); from < plain; ++from) {
+      if ((classes[from] & kBeatClassMask) == tableClass) beating.push_back(listed.first + from);
+    }
+  }
+  for (std::uint32_t i = from; i < listed.count; ++i) {
     const std::uint32_t key = classes[i];
     if ((key & kBeatClassMask) == tableClass) {
       if (tableTop < (key >> kTopShift)) beating.push_back(listed.first + i);
@@ -758,7 +828,8 @@ std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
     movePool[first + i] = move;
     beatClasses[first + i] = beatClassOf(move);
   }
-  return moveLists.push(MoveSpan{first, count});
+  return moveLists.push(
+      MoveSpan{first, static_cast<std::uint16_t>(count), bombTailOf(first, count)});
 }
 
 std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
@@ -771,7 +842,8 @@ std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
     movePool[first + i] = moves[i];
     beatClasses[first + i] = beatClassOf(moves[i]);
   }
-  return moveLists.push(MoveSpan{first, count});
+  return moveLists.push(
+      MoveSpan{first, static_cast<std::uint16_t>(count), bombTailOf(first, count)});
 }
 
 std::uint32_t FastSearch::addNodeList(const std::uint32_t* moves, std::uint32_t count) {
