@@ -5,6 +5,8 @@ set(QUORVAN_LIBRARIES "")
 
 function(quorvan_library folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  # The desktop backend is a library of its own (see quorvan_desktop_library).
+  list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/platform/desktop/")
   set(target quorvan_${folder})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -17,6 +19,19 @@ function(quorvan_library folder)
   endif()
   list(APPEND QUORVAN_LIBRARIES ${target})
   set(QUORVAN_LIBRARIES ${QUORVAN_LIBRARIES} PARENT_SCOPE)
+endfunction()
+
+# platform/desktop: the SDL backend, quorvan_desktop. Only programs, its tests and its
+# benchmarks link it; it is not one of QUORVAN_LIBRARIES.
+function(quorvan_desktop_library)
+  find_package(SDL2 REQUIRED CONFIG)
+  find_package(SDL2_ttf REQUIRED CONFIG)
+  find_package(SDL2_image REQUIRED CONFIG)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/desktop/*.cpp)
+  add_library(quorvan_desktop STATIC ${sources})
+  target_include_directories(quorvan_desktop PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(quorvan_desktop PUBLIC quorvan_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf
+                                               SDL2_image::SDL2_image)
 endfunction()
 
 # app/<name>.cpp becomes the program <name>.
@@ -113,5 +128,9 @@ function(quorvan_benchmarks)
     get_filename_component(name ${source} NAME_WE)
     add_executable(bench_${name} ${source})
     target_link_libraries(bench_${name} PRIVATE ${QUORVAN_LIBRARIES} benchmark::benchmark)
+    # bench/desktop_<name>.cpp measures the desktop backend.
+    if(name MATCHES "^desktop_")
+      target_link_libraries(bench_${name} PRIVATE quorvan_desktop)
+    endif()
   endforeach()
 endfunction()

@@ -39,8 +39,13 @@ void GraphicsRecorder::drawArrays(Primitive primitive, int first, int count) {
   const std::uint8_t* begin =
       position.pointer + static_cast<std::ptrdiff_t>(first) * position.stride;
   last_.vertices.assign(begin, begin + static_cast<std::ptrdiff_t>(count) * position.stride);
+  if (listener_) listener_(last_);
 }
 
-void GraphicsRecorder::reset() { *this = GraphicsRecorder(); }
+void GraphicsRecorder::reset() {
+  std::function<void(const Draw&)> listener = std::move(listener_);
+  *this = GraphicsRecorder();
+  listener_ = std::move(listener);
+}
 
 }  // namespace platform

@@ -2,13 +2,16 @@
 // The headless stand-in for the graphics device that custom commands draw with: the
 // calls a device would take (program, texture, vertex attribute pointers, draw arrays),
 // recorded so tests can check what was drawn. It counts the draw-array calls and keeps a
-// copy of the vertices of the last one. Owned by the Renderer; main thread only.
+// copy of the vertices of the last one, which a drawing backend may also hear of. Owned by
+// the Renderer; main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/AffineTransform.h"
@@ -62,6 +65,11 @@ class GraphicsRecorder {
     return value;
   }
 
+  // Hears every recorded draw, right after it is recorded; kept by reset().
+  void setDrawListener(std::function<void(const Draw&)> listener) {
+    listener_ = std::move(listener);
+  }
+
   void reset();
 
  private:
@@ -71,6 +79,7 @@ class GraphicsRecorder {
   AffineTransform modelView_;
   std::uint64_t drawCount_ = 0;
   Draw last_;
+  std::function<void(const Draw&)> listener_;
 };
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Node.h"
 #include "platform/NodeVisibility.h"
+#include "platform/Ref.h"
+#include "platform/RenderBackend.h"
 
 namespace platform {
 
@@ -15,21 +18,48 @@ Renderer& Renderer::shared() {
 void Renderer::render(Node& root) {
   ++renders_;
   queue_.clear();
-  root.visitInDrawOrder([this](Node& node) {
-    if (isShownInTree(node)) node.draw(*this, node.nodeToWorldTransform());
+  // Nodes stay alive until their steps have run, even when a command removes one.
+  std::vector<RefPtr<Node>> drawn;
+  root.visitInDrawOrder([this, &drawn](Node& node) {
+    if (!isShownInTree(node)) return;
+    const AffineTransform world = node.nodeToWorldTransform();
+    if (backend_) {
+      drawn.emplace_back(&node);
+      queue_.push_back({0, &node, nullptr, world});
+    }
+    drawing_ = &node;
+    node.draw(*this, world);
+    drawing_ = nullptr;
   });
   std::stable_sort(queue_.begin(), queue_.end(),
-                   [](const CustomCommand* a, const CustomCommand* b) {
-                     return a->globalZOrder() < b->globalZOrder();
-                   });
-  const std::vector<CustomCommand*> commands = std::move(queue_);
+                   [](const Step& a, const Step& b) { return a.globalZ < b.globalZ; });
+  const std::vector<Step> steps = std::move(queue_);
   queue_.clear();
-  for (CustomCommand* command : commands) {
-    if (command->func) command->func();
+  if (backend_) backend_->beginScene(root);
+  for (const Step& step : steps) {
+    if (!step.command) {
+      if (backend_) backend_->drawNode(*step.node, step.nodeToWorld);
+      continue;
+    }
+    if (backend_ && step.node) backend_->beginCommand(*step.node);
+    if (step.command->func) step.command->func();
   }
+  if (backend_) backend_->endScene(root);
 }
 
-void Renderer::addCommand(CustomCommand& command) { queue_.push_back(&command); }
+void Renderer::addCommand(CustomCommand& command) {
+  queue_.push_back({command.globalZOrder(), drawing_, &command, command.modelView()});
+}
+
+void Renderer::setBackend(RenderBackend* backend) {
+  backend_ = backend;
+  if (backend) {
+    graphics_.setDrawListener(
+        [backend](const GraphicsRecorder::Draw& draw) { backend->drawArrays(draw); });
+  } else {
+    graphics_.setDrawListener({});
+  }
+}
 
 void Renderer::reset() {
   queue_.clear();

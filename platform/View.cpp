@@ -35,10 +35,44 @@ void View::updateDesignSize() {
 }
 
 float View::scaleX() const {
-  return designSize_.height > 0 ? frameSize_.height / designSize_.height : 1.0f;
+  if (designSize_.height <= 0 || designSize_.width <= 0) return 1.0f;
+  const float byHeight = frameSize_.height / designSize_.height;
+  // The rounded-up design width may pass the frame by under a pixel: the height rules.
+  if (designSize_.width * byHeight <= frameSize_.width + 1.0f) return byHeight;
+  return frameSize_.width / designSize_.width;
 }
 
 float View::scaleY() const { return scaleX(); }
+
+void View::resizeFrame(Size pixels) {
+  if (!designSet_) {
+    setFrameSize(pixels);
+    return;
+  }
+  frameSize_ = pixels;
+}
+
+Rect View::viewportInFrame() const {
+  const float scale = scaleX();
+  const Size shown = designSize_ * scale;
+  return {(frameSize_.width - shown.width) / 2, (frameSize_.height - shown.height) / 2,
+          shown.width, shown.height};
+}
+
+Vec2 View::frameToDesign(Vec2 pixel) const {
+  const Rect viewport = viewportInFrame();
+  const float scale = scaleX();
+  if (!(scale > 0)) return {};
+  return {(pixel.x - viewport.minX()) / scale,
+          designSize_.height - (pixel.y - viewport.minY()) / scale};
+}
+
+Vec2 View::designToFrame(Vec2 point) const {
+  const Rect viewport = viewportInFrame();
+  const float scale = scaleX();
+  return {viewport.minX() + point.x * scale,
+          viewport.minY() + (designSize_.height - point.y) * scale};
+}
 
 void View::setVisibleRect(Vec2 origin, Size size) {
   visibleOrigin_ = origin;

@@ -1,10 +1,12 @@
 #pragma once
 // The window's view: title, frame size in pixels, the design resolution and its policy,
-// and the visible rectangle of the design space. Headless there is no window; the host or
-// a test sets the frame size. Owned by the director; main thread only.
+// the visible rectangle of the design space, and where the design space lies in the frame.
+// Headless there is no window; the host or a test sets the frame size. Owned by the
+// director; main thread only.
 
 #include <string>
 
+#include "platform/Rect.h"
 #include "platform/Size.h"
 #include "platform/Vec2.h"
 
@@ -44,6 +46,18 @@ class View {
   // Frame pixels per design point.
   float scaleX() const;
   float scaleY() const;
+
+  // The window changed size after the scenes were laid out: the frame follows it, the
+  // design size stays, and the design space is shown whole at the largest scale that fits
+  // (the frame height's while the design width fits), centred, with bars where the aspects
+  // differ. Before a design resolution is set this is setFrameSize.
+  void resizeFrame(Size pixels);
+  // The part of the frame that shows the design space, in pixels from the frame's top-left
+  // corner, y down.
+  Rect viewportInFrame() const;
+  // Frame pixels (from the top-left corner, y down) to design points (y up), and back.
+  Vec2 frameToDesign(Vec2 pixel) const;
+  Vec2 designToFrame(Vec2 point) const;
 
   // The visible part of the design space: all of it, from (0, 0), unless a test says
   // otherwise.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Director.h"
+#include "platform/RenderBackend.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "tests/support/PlatformTest.h"
@@ -100,6 +101,79 @@ TEST_F(RendererTest, TheRecorderKeepsTheVerticesAndLayoutOfTheLastDraw) {
   EXPECT_EQ(gl.vertexField<float>(2, 16), 1.0f);  // v of vertex 2
   EXPECT_EQ(gl.vertexField<std::uint8_t>(3, 11), 200);
   EXPECT_EQ(gl.vertexField<float>(9, 0), 0.0f);  // beyond the data: zero
+}
+
+// Notes every call a drawing backend hears, by node name.
+class RecordingBackend : public RenderBackend {
+ public:
+  void beginScene(Node& scene) override { calls.push_back("begin " + scene.name()); }
+  void endScene(Node& scene) override { calls.push_back("end " + scene.name()); }
+  void drawNode(Node& node, const AffineTransform& world) override {
+    calls.push_back("node " + node.name());
+    lastWorld = world;
+  }
+  void beginCommand(Node& node) override { calls.push_back("command " + node.name()); }
+  void drawArrays(const GraphicsRecorder::Draw& draw) override {
+    calls.push_back("vertices " + std::to_string(draw.count));
+  }
+  std::vector<std::string> calls;
+  AffineTransform lastWorld;
+};
+
+class RendererBackendTest : public testing::PlatformTest {
+ protected:
+  ~RendererBackendTest() override { Renderer::shared().setBackend(nullptr); }
+  RecordingBackend backend;
+};
+
+TEST_F(RendererBackendTest, ABackendHearsEveryShownNodeInDrawOrderBetweenTheCommandsByZ) {
+  std::vector<std::string> order;
+  auto scene = Scene::create();
+  scene->setName("scene");
+  auto below = Node::create();
+  below->setName("below");
+  scene->addChild(below, -1);
+  scene->addChild(makeRef<StripNode>("front", 1.0f, order), 2);
+  scene->addChild(makeRef<StripNode>("strip", 0.0f, order), 1);
+  auto hidden = Node::create();
+  hidden->setName("hidden");
+  hidden->setVisible(false);
+  auto underHidden = Node::create();
+  underHidden->setName("underHidden");
+  hidden->addChild(underHidden);
+  scene->addChild(hidden, 3);
+  auto last = Node::create();
+  last->setName("last");
+  last->setPosition(7, 9);
+  scene->addChild(last, 4);
+  Renderer::shared().setBackend(&backend);
+  Director::shared().runWithScene(scene);
+  stepFrames(1);
+
+  // Nodes count as global z 0: the z 1 command runs after all of them.
+  EXPECT_EQ(backend.calls,
+            (std::vector<std::string>{"begin scene", "node below", "node scene", "node strip",
+                                      "command strip", "vertices 4", "node front", "node last",
+                                      "command front", "vertices 4", "end scene"}));
+  EXPECT_EQ(backend.lastWorld.tx, 7);
+  EXPECT_EQ(backend.lastWorld.ty, 9);
+  EXPECT_EQ(order, (std::vector<std::string>{"strip", "front"}));
+}
+
+TEST_F(RendererBackendTest, WithoutABackendOnlyTheCommandsRunAndResetKeepsTheBackend) {
+  std::vector<std::string> order;
+  auto scene = Scene::create();
+  scene->addChild(makeRef<StripNode>("strip", 0.0f, order));
+  Director::shared().runWithScene(scene);
+  Renderer::shared().setBackend(&backend);
+  Renderer::shared().reset();
+  stepFrames(1);
+  EXPECT_EQ(backend.calls.size(), 6u) << "begin, scene, strip, command, vertices, end";
+  Renderer::shared().setBackend(nullptr);
+  backend.calls.clear();
+  stepFrames(1);
+  EXPECT_TRUE(backend.calls.empty());
+  EXPECT_EQ(order, (std::vector<std::string>{"strip", "strip"}));
 }
 
 }  // namespace

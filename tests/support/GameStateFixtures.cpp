@@ -43,6 +43,14 @@ std::array<std::vector<int>, 4> sixPairsDeal() {
            {2, 4, 5, 10, 12, 13, 14, 21, 23, 26, 27, 37, 47}}};
 }
 
+void dealEveryHandAs(const std::array<std::vector<int>, 4>& hands) {
+  GameState::setShuffleSource([hands](DeckOfCards& deck) {
+    std::size_t i = 0;
+    for (const std::vector<int>& hand : hands)
+      for (int card : hand) deck.fullDeck[i++] = card;
+  });
+}
+
 GameState dealHand(int gameMode, std::uint32_t seed) {
   GameState::setShuffleSource([seed](DeckOfCards& deck) { deck.shuffleDeckOfCards(seed); });
   GameState state;

@@ -38,6 +38,10 @@ GameState makeHand(const HandSetup& setup);
 std::array<std::vector<int>, 4> fourThreesDeal();
 std::array<std::vector<int>, 4> sixPairsDeal();
 
+// Makes every shuffle of the 52-card deck lay these hands out for seats 0 to 3 (the test
+// restores the shuffle with GameState::setShuffleSource({})).
+void dealEveryHandAs(const std::array<std::vector<int>, 4>& hands);
+
 // The first hand of a table (52 cards, hands as dealt) from a seeded shuffle.
 GameState dealHand(int gameMode, std::uint32_t seed);
 

@@ -269,15 +269,6 @@ class TableKillWindowThreaded : public TablePlayFixture {
     EXPECT_GT(resumed, 0u) << "some file held a hand to continue";
   }
 
-  // Every shuffle lays these hands out for seats 0 to 3.
-  static void dealEveryHand(const std::array<std::vector<int>, 4>& hands) {
-    GameState::setShuffleSource([hands](DeckOfCards& deck) {
-      std::size_t i = 0;
-      for (const std::vector<int>& hand : hands)
-        for (int card : hand) deck.fullDeck[i++] = card;
-    });
-  }
-
   platform::testing::TempFolder folder{platform::testing::TempFolder::kInMemory};
   GameApplication application{nullptr};
   MoneyLog original;
@@ -318,7 +309,7 @@ TEST_F(TableKillWindowThreaded, EveryFlushAroundAnInstantWinRestartsWithTheWinOn
     startCase(0, 0);
     GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel] = 50000;
     GameSettings::SaveGame();
-    dealEveryHand(c.deal);
+    gamefixtures::dealEveryHandAs(c.deal);
     openTableAndLog();
     ASSERT_NO_FATAL_FAILURE(playAndKeepEveryFlush());
     ASSERT_NO_FATAL_FAILURE(checkEveryRestart());

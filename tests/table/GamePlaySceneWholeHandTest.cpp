@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
+#include "tests/support/GameStateFixtures.h"
 #include "tests/table/TableSceneTest.h"
 
 namespace {
@@ -17,9 +18,19 @@ class GamePlaySceneWholeHandThreaded : public TableSceneTest {
 };
 
 TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResultOnce) {
-  for (int favoriteMode : {0, 1, 2}) {
-    SCOPED_TRACE(favoriteMode);
-    GameSettings::FavoriteGameMode = favoriteMode;
+  struct Case {
+    const char* name;
+    int favoriteMode;
+    bool instantWin;  // the human is dealt four 3s with the lowest card, a first hand's win
+  };
+  for (const Case& c : {Case{"placement", 0, false}, Case{"winner takes all", 1, false},
+                        Case{"card count", 2, false}, Case{"an instant win", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::FavoriteGameMode = c.favoriteMode;
+    if (c.instantWin) {
+      GameSettings::Total100Hand = 100;  // the deal's help would swap the hand away
+      gamefixtures::dealEveryHandAs(gamefixtures::fourThreesDeal());
+    }
     runScene();
     runSetUp();
     BigInt bombs;
@@ -44,6 +55,7 @@ TEST_F(GamePlaySceneWholeHandThreaded, AHandPlayedToItsEndSettlesTheHumansResult
         bombs + jackpotWon;  // an instant win scores no points
     const BigInt money = GameSettings::TotalHumanChip + GameSettings::MissingMoney;
     EXPECT_EQ(money, start + result);
+    EXPECT_EQ(jackpotWon > BigInt(0), c.instantWin);
     ASSERT_TRUE(stepUntil([&] { return scene->tablePhase == 1; }, 60 * 25));
     EXPECT_EQ(GameSettings::TotalHumanChip, start + result);
     EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));

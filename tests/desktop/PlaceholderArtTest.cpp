@@ -1,0 +1,158 @@
+// Placeholder art: every picture of the manifest gets one, the same every time, and the
+// pictures a player must tell apart differ.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/AssetManifest.h"
+#include "platform/desktop/FontLibrary.h"
+#include "platform/desktop/PlaceholderArt.h"
+
+namespace {
+
+using platform::desktop::Canvas;
+using platform::desktop::FontLibrary;
+using platform::desktop::PlaceholderArt;
+
+class PlaceholderArtTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+  static void TearDownTestSuite() { TTF_Quit(); }
+
+  Canvas paint(const std::string& name, int width = 100, int height = 140) {
+    return art.paint(name, width, height);
+  }
+  // The share of pixels whose colours (alpha included) differ clearly.
+  static double differingShare(const Canvas& a, const Canvas& b) {
+    int differ = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i) {
+      const std::uint32_t p = a.pixels()[i];
+      const std::uint32_t q = b.pixels()[i];
+      int distance = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        distance += std::abs(static_cast<int>((p >> shift) & 0xff) -
+                             static_cast<int>((q >> shift) & 0xff));
+      }
+      differ += distance > 40;
+    }
+    return static_cast<double>(differ) / static_cast<double>(a.pixels().size());
+  }
+  static double opaqueShare(const Canvas& c) {
+    const auto opaque = std::count_if(c.pixels().begin(), c.pixels().end(),
+                                      [](std::uint32_t p) { return (p >> 24) > 0; });
+    return static_cast<double>(opaque) / static_cast<double>(c.pixels().size());
+  }
+
+  FontLibrary fonts{FontLibrary::defaultFontFolder(), {}};
+  PlaceholderArt art{fonts};
+};
+
+TEST_F(PlaceholderArtTest, EveryPictureAndFrameOfTheManifestGetsVisibleArt) {
+  std::ifstream manifest(platform::AssetManifest::defaultLocation());
+  ASSERT_TRUE(manifest);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(manifest, line);) {
+    for (const std::string keyword : {"picture ", "frame "}) {
+      if (!line.starts_with(keyword)) continue;
+      // "<name> <width> <height>", each brace of the name expanded.
+      std::string name = line.substr(keyword.size());
+      for (int word = 0; word < 2; ++word) name = name.substr(0, name.find_last_of(' '));
+      for (std::string& one : platform::AssetManifest::expandRanges(name)) {
+        names.push_back(std::move(one));
+      }
+    }
+  }
+  ASSERT_GT(names.size(), 1000u);
+  for (const std::string& name : names) {
+    // Painted small: the shapes scale with the picture.
+    EXPECT_GT(opaqueShare(paint(name, 48, 40)), 0.02) << name;
+  }
+}
+
+TEST_F(PlaceholderArtTest, TheSameNameAndSizeAlwaysGiveTheSamePixels) {
+  for (const char* name : {"card_3_17.png", "card_back_5.png", "buttons/btn_play_active_en.png",
+                           "bomb_smoke_12.png", "players/avatar_7.png", "gamebkgr_0.png"}) {
+    EXPECT_EQ(paint(name).pixels(), paint(name).pixels()) << name;
+  }
+}
+
+TEST_F(PlaceholderArtTest, CardFacesDifferByRankBySuitAndByStyle) {
+  const Canvas threeOfSpades = paint("card_0_0.png");
+  struct Case {
+    const char* name;
+    const char* other;
+  };
+  for (const Case c : {Case{"next rank", "card_0_4.png"}, Case{"next suit", "card_0_1.png"},
+                       Case{"a red suit", "card_0_2.png"}, Case{"the ace", "card_0_44.png"},
+                       Case{"the two", "card_0_48.png"}, Case{"ten", "card_0_28.png"}}) {
+    EXPECT_GT(differingShare(threeOfSpades, paint(c.other)), 0.01) << c.name;
+  }
+  for (int a = 0; a < 9; ++a) {
+    for (int b = a + 1; b < 9; ++b) {
+      EXPECT_GT(differingShare(paint("card_" + std::to_string(a) + "_0.png"),
+                               paint("card_" + std::to_string(b) + "_0.png")),
+                0.2)
+          << "styles " << a << " and " << b;
+    }
+  }
+}
+
+TEST_F(PlaceholderArtTest, TheEightCardBacksArePatternedApart) {
+  for (int a = 0; a < 8; ++a) {
+    for (int b = a + 1; b < 8; ++b) {
+      EXPECT_GT(differingShare(paint("card_back_" + std::to_string(a) + ".png"),
+                               paint("card_back_" + std::to_string(b) + ".png")),
+                0.3)
+          << "backs " << a << " and " << b;
+    }
+  }
+  EXPECT_GT(differingShare(paint("card_back_0.png"), paint("card_0_0.png")), 0.3);
+}
+
+TEST_F(PlaceholderArtTest, AButtonsActiveAndDisabledPicturesLookApart) {
+  struct Case {
+    const char* active;
+    const char* disabled;
+  };
+  for (const Case c : {Case{"buttons/btn_play_active_en.png", "buttons/btn_play_dissable_en.png"},
+                       Case{"mainmenu/btn_settings_active.png", "mainmenu/btn_settings_disable.png"},
+                       Case{"options/btn_start_active_vi.png", "options/btn_start_disable_vi.png"},
+                       Case{"options/gm_4_active.png", "options/gm_4_disable.png"}}) {
+    const Canvas active = paint(c.active, 160, 70);
+    const Canvas disabled = paint(c.disabled, 160, 70);
+    EXPECT_GT(differingShare(active, disabled), 0.5) << c.active;
+  }
+  // Words from the names: two buttons differ by their words, not only by colour.
+  EXPECT_GT(differingShare(paint("buttons/btn_play_active_en.png", 160, 70),
+                           paint("buttons/btn_pass_active_en.png", 160, 70)),
+            0.05);
+}
+
+TEST_F(PlaceholderArtTest, TheFramesOfAnAnimationStepVisibly) {
+  for (const char* family : {"coin-%d.png", "clock_%d.png", "white_flag_%d.png",
+                             "bomb_smoke_%d.png", "rocket_explose_%d.png", "fly_coin_%d.png",
+                             "chest-%d.png", "bladeparticle_hoadao_%d.png", "gun_%d.png"}) {
+    char first[64];
+    char second[64];
+    std::snprintf(first, sizeof first, family, 1);
+    std::snprintf(second, sizeof second, family, 2);
+    EXPECT_GT(differingShare(paint(first, 80, 80), paint(second, 80, 80)), 0.01) << family;
+  }
+}
+
+TEST_F(PlaceholderArtTest, LanguagePicturesShowWordsAndTheVietnameseOnesAreMarked) {
+  const Canvas english = paint("gamestate/result_win_en.png", 320, 100);
+  const Canvas vietnamese = paint("gamestate/result_win_vi.png", 320, 100);
+  EXPECT_GT(opaqueShare(english), 0.05);
+  EXPECT_GT(differingShare(english, vietnamese), 0.001);
+  EXPECT_GT(differingShare(english, paint("gamestate/three_pairs_en.png", 320, 100)), 0.05);
+}
+
+}  // namespace
