@@ -1,13 +1,16 @@
 // The programs as a user meets them: their arguments, what a refusal prints, and the exit
 // status after a failure to write the output or the store.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/UserDefault.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -293,6 +296,31 @@ TEST_F(ProgramsTest, AFailedWriteEndsWithOneLineAndAFailureStatus) {
     EXPECT_EQ(result.status, 1) << c.name << "\n" << result.errors;
     EXPECT_EQ(result.programLines(c.call.program), std::vector<std::string>{c.line}) << c.name;
   }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// While another process holds the data folder's store, quorvan reads it, says that it is
+// in use, saves nothing over it and ends with a failure status.
+TEST_F(ProgramsTest, ASecondRunOnOneDataFolderIsToldAndSavesNothing) {
+  const std::filesystem::path file = data / "UserDefault.store";
+  platform::UserDefault holder(file);
+  holder.setString("game_human_total_chip", "123456");
+  ASSERT_TRUE(holder.flush());
+  const std::string before = readFile(file);
+
+  const ProgramRun result = run({"quorvan", {"--seconds", "2"}, {}, {}, {}});
+  EXPECT_EQ(result.status, 1) << result.errors;
+  EXPECT_EQ(
+      result.programLines("quorvan"),
+      std::vector<std::string>{"quorvan: cannot write the user-default store " + file.string()});
+  EXPECT_NE(result.errors.find("in use by process " + std::to_string(::getpid())),
+            std::string::npos)
+      << result.errors;
+  EXPECT_EQ(readFile(file), before);
 }
 
 // The lines of hand number's block: its heading, deal, moves, events and result.
