@@ -535,5 +535,24 @@ TEST_F(ProgramsTest, AnInterruptedRunPrintsTheSummaryOfTheHandsPlayed) {
       << result.output.substr(result.output.size() > 2000 ? result.output.size() - 2000 : 0);
 }
 
+TEST_F(ProgramsTest, AnInterruptEndsASearchInProgress) {
+  // Ten minutes a move: the run ends soon after the interrupt only if the search does.
+  // Seat 1 starts this deal, seats 1 and 2 play at once, and seat 3 then searches.
+  ProgramCall call{"selfplay",
+                   {"--seed", "1", "--budget", "600", "--seats", "first,first,first,search"},
+                   {},
+                   {},
+                   {}};
+  call.interruptWhen = [](const std::string& output) {
+    return output.find("\n  seat 2 plays ") != std::string::npos;
+  };
+  const ProgramRun result = run(call);
+  EXPECT_EQ(result.status, 130) << result.errors;
+  EXPECT_NE(result.output.find("  interrupted: the hand is not counted\n\nsummary: 0 hands "
+                               "(interrupted)"),
+            std::string::npos)
+      << result.output;
+}
+
 }  // namespace
 }  // namespace quorvan::testing

@@ -207,7 +207,12 @@ const DamageCase kDamages[] = {
     {"wrong count",
      [](const std::string& good) { return good.substr(0, good.find("end\t")) + "end\t9\n"; }},
     {"text after trailer", [](const std::string& good) { return good + "x"; }},
-    {"one bad byte in the header", [](const std::string& good) { return "Q" + good.substr(1); }},
+    {"one bad byte in the header",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[0] = 'Q';
+       return bad;
+     }},
     {"unknown type", [](const std::string& good) { return good + "q\tk\t1\n"; }},
     {"bad number",
      [](const std::string&) { return std::string("quorvan-user-default 1\ni\tk\t12x\nend\t1\n"); }},
@@ -384,12 +389,13 @@ TEST_F(UserDefaultTest, DamagedFilesMovedAsideKeepTheNewestFewAndOverwriteNone) 
     UserDefault store(storeFile());
     const auto recovery = store.takeRecovery();
     ASSERT_TRUE(recovery);
-    EXPECT_EQ(recovery->movedAside,
-              std::vector<std::filesystem::path>{aside("." + std::to_string(999 + round))});
+    EXPECT_EQ(recovery->movedAside, std::vector<std::filesystem::path>{aside(
+                                        std::string(".").append(std::to_string(999 + round)))});
   }
   static_assert(UserDefaultFile::kKeptDamaged == 5);
   for (int round = 1; round <= 4; ++round) {
-    EXPECT_EQ(readText(aside("." + std::to_string(999 + round))), "round " + std::to_string(round));
+    EXPECT_EQ(readText(aside(std::string(".").append(std::to_string(999 + round)))),
+              "round " + std::to_string(round));
   }
   EXPECT_EQ(readText(aside(".999")), "999");
   EXPECT_FALSE(std::filesystem::exists(aside(".998")));
