@@ -170,8 +170,14 @@ Vec2 GamePlayScene::resultChipPoint(int seat, platform::Size chip) const {
 }
 
 void GamePlayScene::endRunningResultChips() {
-  for (const auto& chip : resultChips)
-    if (chip) chip->EndIfRunning();
+  for (std::size_t seat = 0; seat < resultChips.size(); ++seat) {
+    SpinChip* chip = resultChips[seat].get();
+    if (!chip) continue;
+    // Its bonus was announced with the result; a closing chip has sent it already.
+    if (chip->isShowRunning() && std::exchange(resultChipDoubled[seat], false))
+      startDoubleChipFlight(chip->amount());
+    chip->EndIfRunning();
+  }
 }
 
 bool GamePlayScene::resultChipRunning(int seat) const {
@@ -188,6 +194,7 @@ void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSea
   // results still running are settled first, all together, so that no pair of chips is
   // split between an early end and a closing.
   if (chip->isShowRunning()) endRunningResultChips();
+  resultChipDoubled[seat] = humanResultsDoubled && points < 0 && otherSeat == 0;
   const BigInt amount = atBet(points);
   chip->InitChip(amount, seat, {}, otherSeat);  // sizes the chip for this amount
   chip->setPosition(resultChipPoint(seat, chip->contentSize()));
@@ -202,10 +209,11 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
   // chips, they would take the bomber's new chip along, which its coins then pay again.
   if (resultChipRunning(score.bomberSeat) || resultChipRunning(score.bombedSeat))
     endRunningResultChips();
+  humanResultsDoubled = GameSettings::DoubleChipCount == 0;
   doPlayerGetScoreInterface(score.bomberSeat, score.points, -1);
   doPlayerGetScoreInterface(score.bombedSeat, -score.points, score.bomberSeat);
   if (score.bomberSeat == 0)
-    addHumanUnsettled(atBet(score.points));
+    addHumanUnsettled(atBet(score.points) * BigInt(humanResultsDoubled ? 2 : 1));
   else if (score.bombedSeat == 0)
     addHumanUnsettled(atBet(-score.points));
   if (jackpot)
@@ -257,6 +265,18 @@ void GamePlayScene::onHandFinishedDelayCallback() {
     jackpot->UpdateChip(atBet(gameState.getTotalGamePoint()) / BigInt(jackpotDivisor),
                         kJackpotCountSeconds);
   GameSettings::SaveGame();
+}
+
+BigInt GamePlayScene::handResultBonus() const {
+  // The chips of doShowGamePoint and showDeathCard: a seat's loss goes to the seat named.
+  BigInt bonus;
+  for (const Player& player : gameState.getAllPlayers()) {
+    if (!seated(player)) continue;
+    if (player.endGamePoint < 0 && player.endGamePointTo == 0) bonus -= atBet(player.endGamePoint);
+    if (player.deathCardPoint < 0 && player.deathCardPointTo == 0)
+      bonus -= atBet(player.deathCardPoint);
+  }
+  return bonus;
 }
 
 void GamePlayScene::doShowGamePoint() {

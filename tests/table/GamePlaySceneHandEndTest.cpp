@@ -328,3 +328,54 @@ TEST_F(GamePlaySceneHandEndThreaded, AFrozenHumansHandIsNotSavedAgainByALaterBom
 }
 
 }  // namespace
+
+namespace {
+
+// A doubled hand pays every transfer to the human twice, and the bonus is part of the
+// hand's result: it is announced with the result, so a table left before the result chips
+// close, or before their coins land, keeps it; played on, the coins bring it.
+TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultIsAnnouncedWithItsBonus) {
+  // Three seats with 5 cards left pay 15000, seat 1's 2 of spades 1000 more; doubled.
+  const BigInt doubledResult(2 * 16000);
+  struct Case {
+    const char* name;
+    double leaveAfter;  // seconds after the hand's end; below 0 the table plays on
+  };
+  for (const Case& c : {Case{"left before the results", 1.0}, Case{"left with the chips open", 4.0},
+                        Case{"left with the coins in flight", 5.3}, Case{"played on", -1}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::SelectedBetLimit = 1000;  // the main menu's slider may have chosen another
+    GameSettings::DoubleChipCount = 0;
+    const BigInt wallet = GameSettings::TotalHumanChip;
+    HandSetup setup = humanGoesOutWith({0});
+    setup.hands[1] = {5, 10, 15, 20, 48};
+    playHand(setup);
+    scene->selectedCards = {0};
+    scene->playCardButonCallback();
+    ASSERT_TRUE(scene->gameState.isGameEnd());
+    EXPECT_EQ(GameSettings::MissingMoney, doubledResult);
+
+    if (c.leaveAfter < 0) {
+      stepSeconds(17.9);  // past the penalty chips' coins, before the reset
+      EXPECT_EQ(GameSettings::TotalHumanChip, wallet + doubledResult);
+      EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+      scene->tablePhase = 0;
+      continue;
+    }
+    stepSeconds(c.leaveAfter);
+    scene->backButtonCallback();
+    stepSeconds(0.5);  // the fade to the main menu
+    scene = nullptr;
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(humanMoney(), wallet + doubledResult);
+    stepSeconds(3.0);  // the main menu builds and adds what the table left unsettled
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + doubledResult);
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
+}  // namespace
