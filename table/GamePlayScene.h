@@ -223,6 +223,9 @@ class GamePlayScene : public platform::Scene {
   void endRunningResultChips();
   // Seat's result chip is showing a result.
   bool resultChipRunning(int seat) const;
+  // The hand's share of the jackpot enters it with the hand's result, in the same save, so
+  // leaving or a kill before the results loses none of it; the results count it on show.
+  void feedJackpotWithHand();
   void onHandFinishedDelayCallback();
   // The x2 bonus of the hand's result: what the result chips of the hand pay the human.
   BigInt handResultBonus() const;
@@ -487,6 +490,8 @@ class GamePlayScene : public platform::Scene {
 
   // Placements, bombs and the end of a hand.
   BigInt instantWinTotal;  // the instant win settled at its event, still to be shown
+  bool handJackpotFed = false;  // the hand's share is in the jackpot
+  BigInt handJackpotShare;      // fed at the hand's end, still to be counted by the results
 
   // Dealing and the hand cycle.
   // A round ended and its delayed clean-up has not run yet; the next play runs it first.

@@ -233,6 +233,7 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
 void GamePlayScene::onHandFinished() {
   if (GameSettings::Total100Hand < kHandsHelped) GameSettings::Total100Hand += 1;
   announceHumanHandResult();
+  feedJackpotWithHand();
   clearGameState();
   recordFollowsMoney();
   after(*this, kResultsDelay, [this] { onHandFinishedDelayCallback(); });
@@ -262,9 +263,15 @@ void GamePlayScene::onHandFinishedDelayCallback() {
   doShowPlayerRemainCardInterface();
   after(*this, kDeathCardsDelay, [this] { showDeathCardDelayCallback(); });
   if (jackpot)
-    jackpot->UpdateChip(atBet(gameState.getTotalGamePoint()) / BigInt(jackpotDivisor),
-                        kJackpotCountSeconds);
+    jackpot->CountChip(std::exchange(handJackpotShare, BigInt(0)), kJackpotCountSeconds);
   GameSettings::SaveGame();
+}
+
+void GamePlayScene::feedJackpotWithHand() {
+  if (handJackpotFed) return;
+  handJackpotFed = true;
+  handJackpotShare = atBet(gameState.getTotalGamePoint()) / BigInt(jackpotDivisor);
+  if (jackpot) jackpot->ChangeChip(handJackpotShare);
 }
 
 BigInt GamePlayScene::handResultBonus() const {
@@ -402,6 +409,7 @@ bool GamePlayScene::showDeathCard() {
 
 void GamePlayScene::doNewGameReset() {
   beforeHandStart = true;
+  handJackpotFed = false;
   settleHumanUnsettled();
   if (GameSettings::DoubleChipCount < 0) {
     DisableDoubleChip();

@@ -379,3 +379,35 @@ TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultIsAnnouncedWithItsBonus)
 }
 
 }  // namespace
+
+namespace {
+
+// The hand's share of the jackpot is fed with the hand's result and saved with it; the
+// jackpot's label still counts it when the results show. Leaving before then keeps it.
+TEST_F(GamePlaySceneHandEndThreaded, TheHandsJackpotShareIsSavedWithItsResult) {
+  const BigInt share(15000 / 4);  // three seats with 5 cards left, at four seats
+  for (const double leaveAfter : {0.0, 1.9}) {
+    SCOPED_TRACE(leaveAfter);
+    GameSettings::SelectedBetLimit = 1000;  // the main menu's slider may have chosen another
+    const BigInt pot = jackpotNow();
+    playHand(humanGoesOutWith({0}));
+    scene->selectedCards = {0};
+    scene->playCardButonCallback();
+    ASSERT_TRUE(scene->gameState.isGameEnd());
+    EXPECT_EQ(jackpotNow(), pot + share);
+    stepSeconds(leaveAfter);
+    EXPECT_EQ(scene->jackpot->amountLabel()->shownTotal(), pot) << "counted by the results";
+
+    scene->backButtonCallback();
+    stepSeconds(0.5);  // the fade to the main menu
+    scene = nullptr;
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(jackpotNow(), pot + share);
+
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
+}  // namespace
