@@ -214,7 +214,7 @@ class GamePlayScene : public platform::Scene {
   // Second, third or last place: the human out of the hand speeds the table up and claps.
   void humanOutOfHand(int seat);
   // Opens seat's result chip with points at the bet, paid to or by otherSeat. A loss paid to
-  // the human while humanResultsDoubled holds carries the x2 bonus announced with it.
+  // the human in a doubled hand carries the x2 bonus announced with it.
   void doPlayerGetScoreInterface(int seat, int points, int otherSeat);
   // Where seat's result chip of the given size lies.
   platform::Vec2 resultChipPoint(int seat, platform::Size chip) const;
@@ -265,8 +265,11 @@ class GamePlayScene : public platform::Scene {
   void addHumanUnsettled(const BigInt& amount);
   // Adds the human's result and penalty points of the hand, at the bet, once per hand
   // (the freeze of the human's seat and the hand end both announce it), with the x2 bonus
-  // of a doubled hand.
+  // of a doubled hand, whose doubling it uses up.
   void announceHumanHandResult();
+  // A transfer to the human is paid twice: the hand is doubled (DoubleChipCount 0) or it is
+  // one of the chips of a doubled hand's result.
+  bool paysHumanTwice() const;
   // Between hands: whatever of the human's results has not reached the wallet is applied
   // now, so MissingMoney starts the next hand at 0 without losing an amount.
   void settleHumanUnsettled();
@@ -485,7 +488,7 @@ class GamePlayScene : public platform::Scene {
   // Chip transfers. A doubled hand's bonus is part of the result it doubles: it enters
   // MissingMoney when that result is announced, and the chips and coins only show it.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
-  bool humanResultsDoubled = false;       // the results announced last carry the x2 bonus
+  bool handResultDoubled = false;         // the hand's result was announced with its bonus
   std::array<bool, 4> resultChipDoubled{};  // by seat: the running show pays the human twice
 
   // Placements, bombs and the end of a hand.

@@ -28,18 +28,27 @@ void GamePlayScene::announceHumanHandResult() {
     return;
   }
   humanHandResultAnnounced = true;
-  // The bonus of a doubled hand is the human's as soon as the result is: announced with it,
-  // a table left or stopped before the coins fly keeps it.
-  humanResultsDoubled = GameSettings::DoubleChipCount == 0;
   BigInt result = GameSettings::SelectedBetLimit * BigInt(gameState.getPlayerEndGamePoint(0) +
                                                           gameState.getPlayerDeathCardPoint(0));
-  if (humanResultsDoubled) result += handResultBonus();
+  // The bonus of a doubled hand is the human's as soon as the result is: announced with it,
+  // a table left or stopped before the coins fly keeps it. Nothing is paid to the human after
+  // this result, so the doubling is used up in the same save: a table left or stopped before
+  // the reset between hands does not double another hand with it.
+  if (GameSettings::DoubleChipCount == 0) {
+    handResultDoubled = true;
+    result += handResultBonus();
+    GameSettings::DoubleChipCount = -1;
+  }
   addHumanUnsettled(result);
+}
+
+bool GamePlayScene::paysHumanTwice() const {
+  return GameSettings::DoubleChipCount == 0 || handResultDoubled;
 }
 
 void GamePlayScene::settleHumanUnsettled() {
   humanHandResultAnnounced = false;
-  humanResultsDoubled = false;
+  handResultDoubled = false;
   if (GameSettings::MissingMoney == 0) return;
   if (GamePlayPlayer* human = seatPanel(0)) {
     human->UpdateChip(GameSettings::MissingMoney, kChipCountSeconds);

@@ -194,7 +194,7 @@ void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSea
   // results still running are settled first, all together, so that no pair of chips is
   // split between an early end and a closing.
   if (chip->isShowRunning()) endRunningResultChips();
-  resultChipDoubled[seat] = humanResultsDoubled && points < 0 && otherSeat == 0;
+  resultChipDoubled[seat] = points < 0 && otherSeat == 0 && paysHumanTwice();
   const BigInt amount = atBet(points);
   chip->InitChip(amount, seat, {}, otherSeat);  // sizes the chip for this amount
   chip->setPosition(resultChipPoint(seat, chip->contentSize()));
@@ -209,11 +209,10 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
   // chips, they would take the bomber's new chip along, which its coins then pay again.
   if (resultChipRunning(score.bomberSeat) || resultChipRunning(score.bombedSeat))
     endRunningResultChips();
-  humanResultsDoubled = GameSettings::DoubleChipCount == 0;
   doPlayerGetScoreInterface(score.bomberSeat, score.points, -1);
   doPlayerGetScoreInterface(score.bombedSeat, -score.points, score.bomberSeat);
   if (score.bomberSeat == 0)
-    addHumanUnsettled(atBet(score.points) * BigInt(humanResultsDoubled ? 2 : 1));
+    addHumanUnsettled(atBet(score.points) * BigInt(paysHumanTwice() ? 2 : 1));
   else if (score.bombedSeat == 0)
     addHumanUnsettled(atBet(-score.points));
   if (jackpot)
@@ -249,8 +248,10 @@ void GamePlayScene::onHandFinishedDelayCallback() {
     sortButton->setScale(1);
     sortButton->runAction(popTo(0));
   }
+  // No offer while a doubling is pending or these results are still paying one out.
   if (doubleChipButton && GameSettings::RewardedAdsDelayTime <= 0 &&
-      GameSettings::IsRewardedVideoAdLoaded && GameSettings::DoubleChipCount < 0) {
+      GameSettings::IsRewardedVideoAdLoaded && GameSettings::DoubleChipCount < 0 &&
+      !handResultDoubled) {
     doubleChipButton->setEnabled(true);
     doubleChipButton->setVisible(true);
     doubleChipButton->setScale(0);

@@ -411,3 +411,46 @@ TEST_F(GamePlaySceneHandEndThreaded, TheHandsJackpotShareIsSavedWithItsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The human's result is the last transfer a doubled hand pays the human, so it uses the
+// doubling up in its own save: a table left or stopped before the reset between hands does
+// not double another hand with it. The table still shows the badge until that reset and
+// offers no new doubling during the doubled hand's results.
+TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultUsesItsDoublingUp) {
+  struct Case {
+    const char* name;
+    HandSetup hand;
+    std::vector<int> move;  // of the seat to move, after which the human's result is known
+    bool handEnds;
+  };
+  for (const Case& c : {Case{"the human goes out", humanGoesOutWith({0}), {0}, true},
+                        Case{"the human frozen while the hand goes on",
+                             tablehands::humanFrozenWhileTheHandGoesOn(), {49}, false}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::DoubleChipCount = 0;
+    GameSettings::IsRewardedVideoAdLoaded = true;  // a video to offer, were the offer open
+    GameSettings::RewardedAdsDelayTime = 0;
+    playHand(c.hand);
+    scene->ActiveDoubleChip();
+    scene->gameState.realGameMove(c.move);
+    EXPECT_EQ(GameSettings::DoubleChipCount, -1);
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(GameSettings::DoubleChipCount, -1);
+    scene->GameEnd();  // no computer move from here on: the hand stays as it is
+
+    stepSeconds(2.5);
+    EXPECT_TRUE(scene->doubleChipBadge->isVisible());
+    if (c.handEnds) {
+      ASSERT_EQ(scene->tablePhase, 5);
+      EXPECT_FALSE(scene->doubleChipButton->isVisible()) << "offered during the doubled results";
+    }
+    GameSettings::IsRewardedVideoAdLoaded = false;
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
+}  // namespace
