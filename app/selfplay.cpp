@@ -6,6 +6,7 @@
 // replays its hand alone; --record writes every hand as one JSON object a line.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -109,12 +110,25 @@ struct Tally {
 // Set by SIGINT: the run stops before the next move and prints what it has.
 constexpr int kInterruptedStatus = 130;  // 128 + SIGINT, as a shell reports it
 volatile std::sig_atomic_t interrupted = 0;
+// The state of the hand being played. The search re-reads its budget at every check, so
+// a budget of 0 ends a long search at once instead of after its seconds.
+std::atomic<GameState*> playing{nullptr};
+static_assert(std::atomic<GameState*>::is_always_lock_free &&
+                  std::atomic<float>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
 
-extern "C" void onInterrupt(int) { interrupted = 1; }
+extern "C" void onInterrupt(int) {
+  interrupted = 1;
+  if (GameState* state = playing.load()) state->thinkTime = 0.0f;
+}
 
 // Plays one dealt hand on state to its end; false, with the hand unfinished, when the run
 // was interrupted. Prints its deal, moves and events as they happen when verbose.
 bool playHand(GameState& state, MonteCarloTreeSearch& search, HandRecord& record, bool verbose) {
+  struct Playing {
+    explicit Playing(GameState& state) { playing = &state; }
+    ~Playing() { playing = nullptr; }
+  } marked(state);
   const auto addEvent = [&record, verbose](EventEntry event) {
     event.after = record.moves.size();
     if (verbose) std::printf("    event: %s\n", eventText(event).c_str());
@@ -187,8 +201,6 @@ bool playHand(GameState& state, MonteCarloTreeSearch& search, HandRecord& record
     if (verbose) {
       std::printf("  seat %d plays %s (%s)\n", entry.seat, cardsText(entry.cards).c_str(),
                   how.c_str());
-      // A searched move takes its budget: show it as it comes, also through a pipe.
-      if (entry.policy == Policy::Search) std::fflush(stdout);
     }
     const std::vector<int> cards = entry.cards;
     record.moves.push_back(std::move(entry));
@@ -551,6 +563,9 @@ int main(int argc, char** argv) {
     return app::CommandLine::exitStatus(outcome);
   }
   if (!checkOptions(options, line)) return 2;
+  // A searched move takes its budget: every line shows as it is printed, also through a
+  // pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   std::signal(SIGINT, onInterrupt);
   Run run(options, line);
   if (!run.openRecord()) return 1;

@@ -168,8 +168,10 @@ void recomputeBonusClock() {
 // A stored text as a log line shows it: escaped, and no more than a line's worth.
 std::string shownText(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  return "\"" + platform::Log::printable(text.substr(0, kShown)) +
-         (text.size() > kShown ? "...\"" : "\"");
+  std::string shown = "\"";
+  shown += platform::Log::printable(text.substr(0, kShown));
+  shown += text.size() > kShown ? "...\"" : "\"";
+  return shown;
 }
 
 // An amount is the decimal text that BigInt::toString writes; anything else would read as

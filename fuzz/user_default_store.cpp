@@ -69,6 +69,15 @@ class Bytes {
   std::string_view data_;
 };
 
+// A value of the type T, raw bytes for a number.
+template <typename T>
+bool takeValue(Bytes& bytes, UserDefault::Value& value) {
+  T raw{};
+  if (!bytes.takeRaw(raw)) return false;
+  value = raw;
+  return true;
+}
+
 UserDefault::Entries entriesFrom(std::string_view data) {
   UserDefault::Entries entries;
   Bytes bytes(data);
@@ -76,38 +85,31 @@ UserDefault::Entries entriesFrom(std::string_view data) {
   std::string_view key;
   while (bytes.takeRaw(type) && bytes.takeText(key)) {
     UserDefault::Value value;
+    bool taken = false;
     switch (type % 5) {
       case 0: {
         std::uint8_t b = 0;
-        if (!bytes.takeRaw(b)) return entries;
+        taken = bytes.takeRaw(b);
         value = (b & 1) != 0;
         break;
       }
-      case 1: {
-        int i = 0;
-        if (!bytes.takeRaw(i)) return entries;
-        value = i;
+      case 1:
+        taken = takeValue<int>(bytes, value);
         break;
-      }
-      case 2: {
-        float f = 0;
-        if (!bytes.takeRaw(f)) return entries;
-        value = f;
+      case 2:
+        taken = takeValue<float>(bytes, value);
         break;
-      }
-      case 3: {
-        double d = 0;
-        if (!bytes.takeRaw(d)) return entries;
-        value = d;
+      case 3:
+        taken = takeValue<double>(bytes, value);
         break;
-      }
       default: {
         std::string_view text;
-        if (!bytes.takeText(text)) return entries;
+        taken = bytes.takeText(text);
         value = std::string(text);
         break;
       }
     }
+    if (!taken) break;
     entries[std::string(key)] = std::move(value);
   }
   return entries;

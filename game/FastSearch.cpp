@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/PlayerState.h"
 #include "game/GameHistories.h"
 #include "rules/CardHelper.h"
@@ -22,6 +26,15 @@ constexpr int kMaxPoints = 8000;
 // The longest move list a seat can have, so that a list always fits one chunk.
 constexpr std::size_t kMaxListedMoves = 4096;
 
+// The cards of a mask, counted in a few arithmetic steps: std::popcount is a library call
+// on processors without a population-count instruction.
+int countCards(std::uint64_t mask) {
+  mask -= (mask >> 1) & 0x5555555555555555ull;
+  mask = (mask & 0x3333333333333333ull) + ((mask >> 2) & 0x3333333333333333ull);
+  mask = (mask + (mask >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return static_cast<int>((mask * 0x0101010101010101ull) >> 56);
+}
+
 bool isCanonical(const CardSet& cards) {
   for (std::size_t i = 0; i < cards.size(); ++i) {
     if (cards[i] < 0 || cards[i] > 51) return false;
@@ -38,7 +51,7 @@ std::uint64_t maskOf(const CardSet& cards) {
 
 CardSet cardsOfMask(std::uint64_t mask) {
   CardSet cards;
-  cards.reserve(static_cast<std::size_t>(std::popcount(mask)));
+  cards.reserve(static_cast<std::size_t>(countCards(mask)));
   for (; mask != 0; mask &= mask - 1) cards.push_back(std::countr_zero(mask));
   return cards;
 }
@@ -225,24 +238,52 @@ std::uint32_t FastSearch::selection() {
     // The first child with the strictly greatest upper-confidence value, computed as
     // MTCTNode::getUCT computes it.
     const double logVisits = logOf(d.realPlayed);
-    const Slot* children = slots.run(d.firstChild);
-    std::uint32_t best = 0;
-    double bestValue = 0.0;
-    for (std::uint32_t i = 0; i < d.childCount; ++i) {
-      const Slot& c = children[i];
-      double value = 0.0;
-      if (c.realPlayed != 0) {
-        const double visits = c.realPlayed;
-        value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
-      }
-      if (i == 0 || value > bestValue) {
-        best = i;
-        bestValue = value;
-      }
-    }
+    const std::uint32_t best = bestChild(slots.run(d.firstChild), d.childCount, logVisits);
     slot = d.firstChild + best;
     path.push_back(slot);
   }
+}
+
+std::uint32_t FastSearch::bestChild(const Slot* children, std::uint32_t count, double logVisits) {
+  std::uint32_t best = 0;
+  double bestValue = 0.0;
+  auto consider = [&best, &bestValue](std::uint32_t i, double value) {
+    if (i == 0 || value > bestValue) {
+      best = i;
+      bestValue = value;
+    }
+  };
+  std::uint32_t i = 0;
+#if defined(__SSE2__)
+  // Two children at a time: packed division, square root, product and sum round each
+  // lane exactly as the scalar operations do, so the values are the same.
+  const __m128d logs = _mm_set1_pd(logVisits);
+  const __m128d exploration = _mm_set1_pd(kExploration);
+  for (; i + 1 < count; i += 2) {
+    const Slot& a = children[i];
+    const Slot& b = children[i + 1];
+    if (a.realPlayed == 0 || b.realPlayed == 0) break;
+    const __m128d visits = _mm_set_pd(b.realPlayed, a.realPlayed);
+    const __m128d wins = _mm_set_pd(b.winCount, a.winCount);
+    const __m128d values = _mm_add_pd(
+        _mm_div_pd(wins, visits),
+        _mm_mul_pd(exploration, _mm_sqrt_pd(_mm_div_pd(logs, visits))));
+    double lanes[2];
+    _mm_storeu_pd(lanes, values);
+    consider(i, lanes[0]);
+    consider(i + 1, lanes[1]);
+  }
+#endif
+  for (; i < count; ++i) {
+    const Slot& c = children[i];
+    double value = 0.0;
+    if (c.realPlayed != 0) {
+      const double visits = c.realPlayed;
+      value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
+    }
+    consider(i, value);
+  }
+  return best;
 }
 
 double FastSearch::logOf(std::int32_t visits) {
@@ -444,12 +485,12 @@ bool FastSearch::checkFirstOutEnd(State& state) const {
   state.winner = static_cast<std::int8_t>(out);
   for (int s = 0; s < kSeats; ++s) {
     if (s == out || !inHand(state.playerState[s])) continue;
-    const int points = GameState::lossPoints(gameMode, std::popcount(state.hands[s]));
+    const int points = GameState::lossPoints(gameMode, countCards(state.hands[s]));
     state.endGamePoint[s] -= points;
     state.endGamePoint[out] += points;
   }
   for (int s = 0; s < kSeats; ++s) {
-    if (std::popcount(state.hands[s]) == kFullHand) state.playerState[s] = PlayerState::Death;
+    if (countCards(state.hands[s]) == kFullHand) state.playerState[s] = PlayerState::Death;
   }
   state.handOver = true;
   return true;
@@ -480,7 +521,7 @@ bool FastSearch::checkPlacementEnd(State& state) const {
     state.playerState[out] = PlayerState::First;
     int frozen = 0;
     for (int s = 0; s < kSeats; ++s) {
-      if (std::popcount(state.hands[s]) != kFullHand) continue;
+      if (countCards(state.hands[s]) != kFullHand) continue;
       state.playerState[s] = PlayerState::Death;
       state.endGamePoint[s] = -4;
       state.endGamePoint[out] += 4;
@@ -615,13 +656,17 @@ bool FastSearch::holdsBomb(std::uint64_t hand) {
   // never extending one. Without a four, each rank gives at most one pair.
   constexpr std::uint64_t kRankLowBits = 0x1111111111111ull;  // bit 4r of each rank r
   if ((hand & (hand >> 1) & (hand >> 2) & (hand >> 3) & kRankLowBits) != 0) return true;
-  std::uint32_t pairs = 0;  // bit r: rank r below the 2s holds a pair
-  for (int rank = 0; rank < kTwoRank; ++rank) {
-    if (std::popcount((hand >> (4 * rank)) & 0xF) >= 2) pairs |= 1u << rank;
-  }
-  const std::uint32_t chainStarts = pairs & (pairs >> 1) & (pairs >> 2);
+  // Each rank's count in its own four bits, then bit 4r + 3 set when rank r holds two or
+  // more; the 2s (rank 12) left out.
+  const std::uint64_t counts = (hand & kRankLowBits) + ((hand >> 1) & kRankLowBits) +
+                               ((hand >> 2) & kRankLowBits) + ((hand >> 3) & kRankLowBits);
+  const std::uint64_t pairs = (counts + 0x666666666666ull) & 0x888888888888ull;
+  const std::uint64_t chainStarts = pairs & (pairs >> 4) & (pairs >> 8);
   if (chainStarts == 0) return false;
-  const int chain = std::countr_one(pairs >> std::countr_zero(chainStarts));
+  // The chain from the lowest start: its ranks' pair bits, four apart.
+  const int start = std::countr_zero(chainStarts);
+  int chain = 0;
+  while (start + 4 * chain < 48 && ((pairs >> (start + 4 * chain)) & 1) != 0) ++chain;
   return chain <= 4;
 }
 
@@ -654,18 +699,47 @@ FastSearch::Move FastSearch::lastBeatingMove(const State& state, SeatLists* list
   return broken != kNone ? movePool[broken] : Move{};
 }
 
+std::uint16_t FastSearch::bombTailOf(std::uint32_t first, std::uint32_t count) const {
+  if (count == 0) return 0;
+  const std::uint32_t* classes = beatClasses.run(first);
+  std::uint32_t plain = count;
+  while (plain > 0 && (classes[plain - 1] & kBombClass) != 0) --plain;
+  for (std::uint32_t i = 0; i < plain; ++i) {
+    if ((classes[i] & kBombClass) != 0) return kUnordered;
+    if (i > 0 && (classes[i] >> kTopShift) < (classes[i - 1] >> kTopShift)) return kUnordered;
+  }
+  return static_cast<std::uint16_t>(count - plain);
+}
+
+// In an ordered list a move that is not a bomb beats only with the table's type and size and
+// a higher top card, so the moves whose top card is not above the table's are passed over
+// at once: from the back the scan stops at the first of them, from the front it starts
+// after the last of them.
+
 std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const {
   if (listed.count == 0) return kNone;
   const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
+  const std::uint32_t tableTop = static_cast<std::uint8_t>(table.topCard);
   const std::uint32_t* classes = beatClasses.run(listed.first);
-  const Move* moves = movePool.run(listed.first);
-  for (std::uint32_t i = listed.count; i-- > 0;) {
+  auto beatsAt = [&](std::uint32_t i) {
     const std::uint32_t key = classes[i];
-    if ((key & kBeatClassMask) == tableClass) {
-      if (table.topCard < moves[i].topCard) return listed.first + i;
-    } else if ((key & kBombClass) != 0 && beats(table, moves[i])) {
-      return listed.first + i;
+    if ((key & kBeatClassMask) == tableClass) return tableTop < (key >> kTopShift);
+    return (key & kBombClass) != 0 && beats(table, movePool[listed.first + i]);
+  };
+  if (listed.bombTail == kUnordered) {
+    for (std::uint32_t i = listed.count; i-- > 0;) {
+      if (beatsAt(i)) return listed.first + i;
     }
+    return kNone;
+  }
+  const std::uint32_t plain = listed.count - listed.bombTail;
+  for (std::uint32_t i = listed.count; i-- > plain;) {
+    if (beatsAt(i)) return listed.first + i;
+  }
+  for (std::uint32_t i = plain; i-- > 0;) {
+    const std::uint32_t key = classes[i];
+    if ((key >> kTopShift) <= tableTop) return kNone;
+    if ((key & kBeatClassMask) == tableClass) return listed.first + i;
   }
   return kNone;
 }
@@ -673,15 +747,24 @@ std::uint32_t FastSearch::lastBeating(const Move& table, MoveSpan listed) const 
 void FastSearch::appendBeating(const Move& table, MoveSpan listed,
                                std::vector<std::uint32_t>& beating) {
   if (listed.count == 0) return;
-  // Only a move of the table's type and size, or a bomb, can beat it.
   const std::uint32_t tableClass = beatClassOf(table) & kBeatClassMask;
+  const std::uint32_t tableTop = static_cast<std::uint8_t>(table.topCard);
   const std::uint32_t* classes = beatClasses.run(listed.first);
-  const Move* moves = movePool.run(listed.first);
-  for (std::uint32_t i = 0; i < listed.count; ++i) {
+  std::uint32_t from = 0;
+  if (listed.bombTail != kUnordered) {
+    const std::uint32_t plain = listed.count - listed.bombTail;
+    const std::uint32_t* above =
+        std::upper_bound(classes, classes + plain, tableTop,
+                         [](std::uint32_t top, std::uint32_t key) { return top < (key >> kTopShift); });
+    for (from = static_cast<std::uint32_t>(above - classes); from < plain; ++from) {
+      if ((classes[from] & kBeatClassMask) == tableClass) beating.push_back(listed.first + from);
+    }
+  }
+  for (std::uint32_t i = from; i < listed.count; ++i) {
     const std::uint32_t key = classes[i];
     if ((key & kBeatClassMask) == tableClass) {
-      if (table.topCard < moves[i].topCard) beating.push_back(listed.first + i);
-    } else if ((key & kBombClass) != 0 && beats(table, moves[i])) {
+      if (tableTop < (key >> kTopShift)) beating.push_back(listed.first + i);
+    } else if ((key & kBombClass) != 0 && beats(table, movePool[listed.first + i])) {
       beating.push_back(listed.first + i);
     }
   }
@@ -691,7 +774,8 @@ std::uint32_t FastSearch::beatClassOf(const Move& move) {
   const auto type = static_cast<CardSetsType>(move.type);
   const bool bomb = type == CardSetsType::ThreeSequencePairs || type == CardSetsType::FourKinds ||
                     type == CardSetsType::FourSequencePairs;
-  return std::uint32_t{move.type} | (std::uint32_t{move.cardCount} << 8) | (bomb ? kBombClass : 0);
+  return std::uint32_t{move.type} | (std::uint32_t{move.cardCount} << 8) | (bomb ? kBombClass : 0) |
+         (std::uint32_t{static_cast<std::uint8_t>(move.topCard)} << kTopShift);
 }
 
 bool FastSearch::mayPass(const State& state, const std::vector<std::uint32_t>& beating) const {
@@ -699,7 +783,7 @@ bool FastSearch::mayPass(const State& state, const std::vector<std::uint32_t>& b
   // With three or more ways to beat, only the seat the search decides for may pass.
   if (beating.size() >= 3) return seat == searchingSeat;
   const bool endsHand = beating.size() == 1 &&
-                        movePool[beating.front()].cardCount == std::popcount(state.hands[seat]);
+                        movePool[beating.front()].cardCount == countCards(state.hands[seat]);
   return !endsHand;
 }
 
@@ -744,7 +828,8 @@ std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
     movePool[first + i] = move;
     beatClasses[first + i] = beatClassOf(move);
   }
-  return moveLists.push(MoveSpan{first, count});
+  return moveLists.push(
+      MoveSpan{first, static_cast<std::uint16_t>(count), bombTailOf(first, count)});
 }
 
 std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
@@ -757,7 +842,8 @@ std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {
     movePool[first + i] = moves[i];
     beatClasses[first + i] = beatClassOf(moves[i]);
   }
-  return moveLists.push(MoveSpan{first, count});
+  return moveLists.push(
+      MoveSpan{first, static_cast<std::uint16_t>(count), bombTailOf(first, count)});
 }
 
 std::uint32_t FastSearch::addNodeList(const std::uint32_t* moves, std::uint32_t count) {
@@ -770,7 +856,7 @@ FastSearch::Move FastSearch::wholeHandMove(std::uint64_t hand, std::uint8_t type
   Move move;
   move.mask = hand;
   move.cardsOffset = kNone;
-  move.cardCount = static_cast<std::uint8_t>(std::popcount(hand));
+  move.cardCount = static_cast<std::uint8_t>(countCards(hand));
   move.type = type;
   move.topCard = static_cast<std::int8_t>(63 - std::countl_zero(hand));
   move.firstCard = static_cast<std::int8_t>(std::countr_zero(hand));

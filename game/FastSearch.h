@@ -89,10 +89,14 @@ class FastSearch {
     bool handOver = false;
   };
 
-  // A range of the move pool.
+  static constexpr std::uint16_t kUnordered = 0xffff;
+  // A range of the move pool, and its bombs at the end when the list is ordered: every move
+  // that is not a bomb comes before every bomb, by rising top card (the order in which
+  // CardHelper::GetAllMoves lists a hand). kUnordered: not known to be so.
   struct MoveSpan {
     std::uint32_t first = 0;
-    std::uint32_t count = 0;
+    std::uint16_t count = 0;
+    std::uint16_t bombTail = kUnordered;
   };
 
   // The lists of one leading seat and hand: the legal moves (once asked for), the
@@ -138,6 +142,8 @@ class FastSearch {
 
   void startTree(const MTCTNode& root);
   std::uint32_t selection();
+  // The index of the first child with the strictly greatest upper-confidence value.
+  static std::uint32_t bestChild(const Slot* children, std::uint32_t count, double logVisits);
   // std::log of a visit count, remembered for the counts below kLogTableSize.
   double logOf(std::int32_t visits);
   std::uint32_t expand(std::uint32_t slot);
@@ -168,12 +174,17 @@ class FastSearch {
   void appendBeating(const Move& table, MoveSpan listed, std::vector<std::uint32_t>& beating);
   // The last of the beating moves (the pass when there is none), found from the back.
   Move lastBeatingMove(const State& state, SeatLists* lists);
+  // The bombs at the end of an ordered list of count moves from first, or kUnordered.
+  std::uint16_t bombTailOf(std::uint32_t first, std::uint32_t count) const;
   // movePool index of the last move of listed that beats table; kNone for none.
   std::uint32_t lastBeating(const Move& table, MoveSpan listed) const;
-  // A move's type and size, and whether it is a bomb, as appendBeating compares them.
+  // A move's type and size, whether it is a bomb, and its top card in the high byte, as
+  // appendBeating compares them (a move of the table's type and size beats it with a higher
+  // top card; only a move of another type and size that is a bomb may beat it otherwise).
   static std::uint32_t beatClassOf(const Move& move);
   static constexpr std::uint32_t kBeatClassMask = 0xffff;
   static constexpr std::uint32_t kBombClass = 0x10000;
+  static constexpr unsigned kTopShift = 24;
   // Whether a seat that follows with this many beating moves may pass.
   bool mayPass(const State& state, const std::vector<std::uint32_t>& beating) const;
   HandEntry& handEntry(int seat, std::uint64_t hand);

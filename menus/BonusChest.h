@@ -52,7 +52,6 @@ class BonusChest : public platform::Node {
   // it is built): the owner keeps it in step with its own buttons, so that no panel, popup
   // or overlay has the chest open beneath it.
   void setMenuEnabled(bool enabled);
-  bool isMenuEnabled() const { return menuEnabled_; }
 
   void update(float dt) override;
 

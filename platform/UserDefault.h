@@ -35,8 +35,8 @@ class UserDefault {
   // What the store did at start-up with a damaged file, for a screen that tells the user.
   struct Recovery {
     enum class Source {
-      Backup,     // the file before the last write, whole
-      Salvaged,   // the entries that still decode; the others take the callers' defaults
+      Backup,    // the file before the last write, whole
+      Salvaged,  // the entries that still decode; the others take the callers' defaults
     };
     Source source;
     std::size_t entriesKept;

@@ -65,8 +65,7 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
 
 // The number of a name that is the prefix followed by "." and decimal digits.
 std::optional<unsigned long long> numberAfter(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix) || name.size() <= prefix.size() + 1 ||
-      name[prefix.size()] != '.') {
+  if (!name.starts_with(prefix) || name.size() <= prefix.size() + 1 || name[prefix.size()] != '.') {
     return std::nullopt;
   }
   const std::string_view digits = name.substr(prefix.size() + 1);
@@ -87,8 +86,8 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
   const std::size_t dot = rest.find('.');
   if (dot == std::string_view::npos) return false;
   const auto isNumber = [](std::string_view digits) {
-    return !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                          [](char c) { return c >= '0' && c <= '9'; });
+    return !digits.empty() &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   return isNumber(rest.substr(0, dot)) && isNumber(rest.substr(dot + 1));
 }
@@ -181,8 +180,8 @@ std::string UserDefaultFile::holder() const {
 }
 
 std::filesystem::path UserDefaultFile::temporaryName() {
-  return withSuffix(file_, ".tmp." + std::to_string(::getpid()) + "." +
-                               std::to_string(++namesUsed_));
+  return withSuffix(file_,
+                    ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++namesUsed_));
 }
 
 void UserDefaultFile::removeStaleTemporaries() const {
@@ -217,7 +216,8 @@ std::filesystem::path UserDefaultFile::moveAside(const std::filesystem::path& da
   std::filesystem::rename(damaged, aside, ec);
   if (ec) return {};
   kept.emplace_back(next, aside);
-  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::sort(kept.begin(), kept.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
   for (std::size_t i = kKeptDamaged; i < kept.size(); ++i) {
     std::filesystem::remove_all(kept[i].second, ec);
   }
@@ -255,8 +255,8 @@ UserDefaultFile::Loaded UserDefaultFile::load() {
         Log::info("user-default store: " + shown(file_) + " is missing; read its backup");
         return loaded;
       }
-      UserDefault::Recovery recovery{UserDefault::Recovery::Source::Backup, loaded.entries.size(),
-                                     {}};
+      UserDefault::Recovery recovery{
+          UserDefault::Recovery::Source::Backup, loaded.entries.size(), {}};
       if (auto aside = moveAside(file_); !aside.empty()) recovery.movedAside.push_back(aside);
       Log::error("user-default store: " + shown(file_) +
                  " is damaged or unreadable; restored its backup; the damaged file is kept in " +
@@ -269,12 +269,14 @@ UserDefaultFile::Loaded UserDefaultFile::load() {
   // Neither file is whole: keep the one with more entries that still decode.
   UserDefault::Entries fromPrimary;
   UserDefault::Entries fromBackup;
-  if (primary.state == FileText::State::Read) fromPrimary = UserDefault::decodeWhatRemains(primary.text);
-  if (backup.state == FileText::State::Read) fromBackup = UserDefault::decodeWhatRemains(backup.text);
-  loaded.entries = fromBackup.size() > fromPrimary.size() ? std::move(fromBackup)
-                                                         : std::move(fromPrimary);
-  UserDefault::Recovery recovery{UserDefault::Recovery::Source::Salvaged, loaded.entries.size(),
-                                 {}};
+  if (primary.state == FileText::State::Read)
+    fromPrimary = UserDefault::decodeWhatRemains(primary.text);
+  if (backup.state == FileText::State::Read)
+    fromBackup = UserDefault::decodeWhatRemains(backup.text);
+  loaded.entries =
+      fromBackup.size() > fromPrimary.size() ? std::move(fromBackup) : std::move(fromPrimary);
+  UserDefault::Recovery recovery{
+      UserDefault::Recovery::Source::Salvaged, loaded.entries.size(), {}};
   for (const FileText* file : {&primary, &backup}) {
     if (file->state == FileText::State::Missing) continue;
     const auto aside = moveAside(file == &primary ? file_ : backup_);

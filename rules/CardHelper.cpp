@@ -1,6 +1,7 @@
 #include "rules/CardHelper.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -342,24 +343,38 @@ bool CardHelper::IsLossThreeKindInTSituation(const CardSet& hand, const CardSet&
 }
 
 MoveList CardHelper::OriginalFragment(const CardSet& hand) const {
-  MoveList fragments;
-  CardSet fragment;
-  for (int rank = 0; rank < kTwoRank; ++rank) {
-    bool rankHeld = false;
-    for (int card : hand) {
-      if (rankOf(card) == rank) {
-        fragment.push_back(card);
-        rankHeld = true;
-      }
-    }
-    if (!rankHeld && !fragment.empty()) {
-      fragments.push_back(std::move(fragment));
-      fragment.clear();
-    }
+  // The cards by rank, each rank's in hand order: one counting pass, one placing pass.
+  std::array<std::size_t, kTwoRank + 2> first{};
+  for (int card : hand) {
+    const int rank = rankOf(card);
+    if (rank >= 0 && rank <= kTwoRank) ++first[static_cast<std::size_t>(rank) + 1];
   }
-  if (!fragment.empty()) fragments.push_back(std::move(fragment));
-  CardSet twos = GetCardCategories(kTwoRank, hand);
-  if (!twos.empty()) fragments.push_back(std::move(twos));
+  for (std::size_t rank = 1; rank < first.size(); ++rank) first[rank] += first[rank - 1];
+  CardSet byRank(first.back());
+  std::array<std::size_t, kTwoRank + 1> next{};
+  std::copy(first.begin(), first.end() - 1, next.begin());
+  for (int card : hand) {
+    const int rank = rankOf(card);
+    if (rank >= 0 && rank <= kTwoRank) byRank[next[static_cast<std::size_t>(rank)]++] = card;
+  }
+  auto cardsFrom = [&](std::size_t from, std::size_t to) {
+    return CardSet(byRank.begin() + static_cast<std::ptrdiff_t>(first[from]),
+                   byRank.begin() + static_cast<std::ptrdiff_t>(first[to]));
+  };
+  auto held = [&first](std::size_t rank) { return first[rank + 1] > first[rank]; };
+  constexpr auto kTwos = static_cast<std::size_t>(kTwoRank);
+  MoveList fragments;
+  for (std::size_t rank = 0; rank < kTwos;) {
+    if (!held(rank)) {
+      ++rank;
+      continue;
+    }
+    std::size_t end = rank;
+    while (end < kTwos && held(end)) ++end;
+    fragments.push_back(cardsFrom(rank, end));
+    rank = end;
+  }
+  if (held(kTwos)) fragments.push_back(cardsFrom(kTwos, kTwos + 1));
   return fragments;
 }
 

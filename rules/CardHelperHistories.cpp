@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "rules/CardHelper.h"
@@ -108,6 +109,13 @@ void CardHelper::store(HistoryTable& table, int seat, const CardSet& cards, std:
   const std::uint64_t hash = keyHash(seat, cards, flags);
 
   std::lock_guard lock(historiesMutex);
+  // What the byte counts follow: they change only when a pool moves to another chunk.
+  auto shape = [this, &table] {
+    return std::array<std::size_t, 3>{
+        historyValues.size() / decltype(historyValues)::kChunkSize,
+        table.records.size() / decltype(table.records)::kChunkSize, table.newestOfHash.shape()};
+  };
+  const auto before = shape();
   History record{};
   record.values = historyValues.appendRun(static_cast<std::uint32_t>(bytes));
   record.cardCount = static_cast<std::uint16_t>(cards.size());
@@ -134,7 +142,7 @@ void CardHelper::store(HistoryTable& table, int seat, const CardSet& cards, std:
   std::uint32_t& newest = table.newestOfHash(hash);
   record.older = newest == 0 ? kNoHistory : newest - 1;
   newest = table.records.push(record) + 1;
-  updateHistoriesBytes();
+  if (shape() != before) updateHistoriesBytes();
 }
 
 void CardHelper::updateHistoriesBytes() {

@@ -54,6 +54,8 @@ class SegmentedMap {
   }
 
   std::size_t size() const { return entries; }
+  // Segments in use, and the directory's length: what heldBytes() and growthBytes() follow.
+  std::size_t shape() const { return (slots.size() >> kSegmentBits) + directory.size(); }
 
   // Forgets every entry and keeps the segments.
   void clear() {

@@ -318,7 +318,10 @@ void paintButton(Canvas& c, FontLibrary& fonts, const ArtName& art) {
   if (words.empty() || (art.has("language") && !art.language.empty())) {
     words = art.language.empty() ? words : std::string(art.language == "vi" ? "VI" : "EN");
   }
-  for (int n : art.numbers) words += (words.empty() ? "" : " ") + std::to_string(n);
+  for (int n : art.numbers) {
+    if (!words.empty()) words += ' ';
+    words += std::to_string(n);
+  }
   const bool off = art.state == State::Disabled || art.state == State::Off;
   const bool normal = art.state == State::Normal;
   const Color hue = hueOf(art.title(), 0.7f, 0.8f);

@@ -1,13 +1,16 @@
 // The programs as a user meets them: their arguments, what a refusal prints, and the exit
 // status after a failure to write the output or the store.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/UserDefault.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -295,6 +298,31 @@ TEST_F(ProgramsTest, AFailedWriteEndsWithOneLineAndAFailureStatus) {
   }
 }
 
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// While another process holds the data folder's store, quorvan reads it, says that it is
+// in use, saves nothing over it and ends with a failure status.
+TEST_F(ProgramsTest, ASecondRunOnOneDataFolderIsToldAndSavesNothing) {
+  const std::filesystem::path file = data / "UserDefault.store";
+  platform::UserDefault holder(file);
+  holder.setString("game_human_total_chip", "123456");
+  ASSERT_TRUE(holder.flush());
+  const std::string before = readFile(file);
+
+  const ProgramRun result = run({"quorvan", {"--seconds", "2"}, {}, {}, {}});
+  EXPECT_EQ(result.status, 1) << result.errors;
+  EXPECT_EQ(
+      result.programLines("quorvan"),
+      std::vector<std::string>{"quorvan: cannot write the user-default store " + file.string()});
+  EXPECT_NE(result.errors.find("in use by process " + std::to_string(::getpid())),
+            std::string::npos)
+      << result.errors;
+  EXPECT_EQ(readFile(file), before);
+}
+
 // The lines of hand number's block: its heading, deal, moves, events and result.
 std::vector<std::string> handBlock(const std::string& output, int number) {
   const std::string heading = "hand " + std::to_string(number) + " (";
@@ -505,6 +533,25 @@ TEST_F(ProgramsTest, AnInterruptedRunPrintsTheSummaryOfTheHandsPlayed) {
   EXPECT_NE(result.output.find("\nsummary: " + std::to_string(finished) + " hands (interrupted)"),
             std::string::npos)
       << result.output.substr(result.output.size() > 2000 ? result.output.size() - 2000 : 0);
+}
+
+TEST_F(ProgramsTest, AnInterruptEndsASearchInProgress) {
+  // Ten minutes a move: the run ends soon after the interrupt only if the search does.
+  // Seat 1 starts this deal, seats 1 and 2 play at once, and seat 3 then searches.
+  ProgramCall call{"selfplay",
+                   {"--seed", "1", "--budget", "600", "--seats", "first,first,first,search"},
+                   {},
+                   {},
+                   {}};
+  call.interruptWhen = [](const std::string& output) {
+    return output.find("\n  seat 2 plays ") != std::string::npos;
+  };
+  const ProgramRun result = run(call);
+  EXPECT_EQ(result.status, 130) << result.errors;
+  EXPECT_NE(result.output.find("  interrupted: the hand is not counted\n\nsummary: 0 hands "
+                               "(interrupted)"),
+            std::string::npos)
+      << result.output;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct Recorder {
   void bind(GameState& state) {
     state.gameNewTurnEvent = [this] { fired.push_back({Event::NewTurn, -1, moveIndex}); };
     state.handFinishedEvent = [this] { fired.push_back({Event::Finished, -1, moveIndex}); };
-    state.winEvent = [this](int seat) { ADD_FAILURE() << "winEvent fired for seat " << seat; };
+    state.winEvent = [](int seat) { ADD_FAILURE() << "winEvent fired for seat " << seat; };
     state.firstWinEvent = [this](int seat) { fired.push_back({Event::First, seat, moveIndex}); };
     state.secondWinEvent = [this](int seat) { fired.push_back({Event::Second, seat, moveIndex}); };
     state.thirdWinEvent = [this](int seat) { fired.push_back({Event::Third, seat, moveIndex}); };

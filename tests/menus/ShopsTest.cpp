@@ -18,8 +18,6 @@ namespace {
 using platform::RefPtr;
 using platform::Vec2;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 // One member of the shop family, as the tests drive it.
 struct Shop {
   const char* name;

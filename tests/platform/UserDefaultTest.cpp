@@ -207,7 +207,12 @@ const DamageCase kDamages[] = {
     {"wrong count",
      [](const std::string& good) { return good.substr(0, good.find("end\t")) + "end\t9\n"; }},
     {"text after trailer", [](const std::string& good) { return good + "x"; }},
-    {"one bad byte in the header", [](const std::string& good) { return "Q" + good.substr(1); }},
+    {"one bad byte in the header",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[0] = 'Q';
+       return bad;
+     }},
     {"unknown type", [](const std::string& good) { return good + "q\tk\t1\n"; }},
     {"bad number",
      [](const std::string&) { return std::string("quorvan-user-default 1\ni\tk\t12x\nend\t1\n"); }},
@@ -278,17 +283,20 @@ TEST_F(UserDefaultTest, DecodeWhatRemainsKeepsEveryCompleteLineThatStillDecodes)
       {"no header and no trailer",
        good.substr(good.find('\n') + 1, good.find("end\t") - good.find('\n') - 1), moment(3)},
       // The cut line would still decode, as a shorter text: it goes.
-      {"a last line cut short", "s\tgame_human_total_chip\t300000\ns\tgame_key_player_name_0\tPla",
+      {"a last line cut short",
+       "s\tgame_human_total_chip\t300000\ns\tgame_key_player_name_0\tPla",
        {{"game_human_total_chip", std::string("300000")}}},
       {"the first of a repeated key", "i\tk\t1\ni\tk\t2\n", {{"k", 1}}},
       {"bad lines among good ones",
        "i\tgame_key_sort_mode\t3x\n" + good + "q\tk\t1\ns\tk\t\\q\ni\tk\t99999999999\nnotab\n",
        moment(3)},
-      {"one bad value", [&] {
+      {"one bad value",
+       [&] {
          std::string text = good;
          text.replace(text.find("i\tgame_key_sort_mode\t3"), 22, "i\tgame_key_sort_mode\tz");
          return text;
-       }(), withoutSortMode},
+       }(),
+       withoutSortMode},
       {"binary", std::string("\0\xff\x01\n\t\t\n", 7), {}},
       {"empty", "", {}},
   };
@@ -381,12 +389,12 @@ TEST_F(UserDefaultTest, DamagedFilesMovedAsideKeepTheNewestFewAndOverwriteNone) 
     UserDefault store(storeFile());
     const auto recovery = store.takeRecovery();
     ASSERT_TRUE(recovery);
-    EXPECT_EQ(recovery->movedAside,
-              std::vector<std::filesystem::path>{aside("." + std::to_string(999 + round))});
+    EXPECT_EQ(recovery->movedAside, std::vector<std::filesystem::path>{aside(
+                                        std::string(".").append(std::to_string(999 + round)))});
   }
   static_assert(UserDefaultFile::kKeptDamaged == 5);
   for (int round = 1; round <= 4; ++round) {
-    EXPECT_EQ(readText(aside("." + std::to_string(999 + round))),
+    EXPECT_EQ(readText(aside(std::string(".").append(std::to_string(999 + round)))),
               "round " + std::to_string(round));
   }
   EXPECT_EQ(readText(aside(".999")), "999");
@@ -467,7 +475,9 @@ class UserDefaultCrashTest : public UserDefaultTest {
     return entries;
   }
 
-  static void writeVersion(UserDefault& store, int generation) { setAll(store, version(generation)); }
+  static void writeVersion(UserDefault& store, int generation) {
+    setAll(store, version(generation));
+  }
 
   // The generation a whole file holds: -1 for no file; a file that is not one whole
   // generation fails the test.
