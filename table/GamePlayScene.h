@@ -213,15 +213,22 @@ class GamePlayScene : public platform::Scene {
   void onLastWinEventDelayCallback(int seat);
   // Second, third or last place: the human out of the hand speeds the table up and claps.
   void humanOutOfHand(int seat);
-  // Opens seat's result chip with points at the bet, paid to or by otherSeat.
+  // Opens seat's result chip with points at the bet, paid to or by otherSeat. A loss paid to
+  // the human in a doubled hand carries the x2 bonus announced with it.
   void doPlayerGetScoreInterface(int seat, int points, int otherSeat);
   // Where seat's result chip of the given size lies.
   platform::Vec2 resultChipPoint(int seat, platform::Size chip) const;
-  // Ends every running result chip at once, which settles it by its early end.
+  // Ends every running result chip at once, which settles it by its early end; a chip that
+  // carries the x2 bonus sends it from the badge as its closing would have.
   void endRunningResultChips();
   // Seat's result chip is showing a result.
   bool resultChipRunning(int seat) const;
+  // The hand's share of the jackpot enters it with the hand's result, in the same save, so
+  // leaving or a kill before the results loses none of it; the results count it on show.
+  void feedJackpotWithHand();
   void onHandFinishedDelayCallback();
+  // The x2 bonus of the hand's result: what the result chips of the hand pay the human.
+  BigInt handResultBonus() const;
   void doShowGamePoint();
   void doShowPlayerRemainCardInterface();
   void doShowPlayerRemainCardInterfaceCallback();
@@ -250,12 +257,19 @@ class GamePlayScene : public platform::Scene {
   void onFlyCoinHitEventCallback(int seat);
   FlyCoinAnimation* getFlyCoinNotInUse();
   FlyCoinAnimation* createNewFlyCoin();
+  // The coins of an x2 bonus already announced, from the badge to the human's counter; the
+  // first one moves -amount (amount is the paying chip's loss) into the wallet.
+  void startDoubleChipFlight(const BigInt& amount);
   // Adds an amount of the human's result to GameSettings::MissingMoney and saves; the
   // human's seat panel later moves it into the wallet.
   void addHumanUnsettled(const BigInt& amount);
   // Adds the human's result and penalty points of the hand, at the bet, once per hand
-  // (the freeze of the human's seat and the hand end both announce it).
+  // (the freeze of the human's seat and the hand end both announce it), with the x2 bonus
+  // of a doubled hand, whose doubling it uses up.
   void announceHumanHandResult();
+  // A transfer to the human is paid twice: the hand is doubled (DoubleChipCount 0) or it is
+  // one of the chips of a doubled hand's result.
+  bool paysHumanTwice() const;
   // Between hands: whatever of the human's results has not reached the wallet is applied
   // now, so MissingMoney starts the next hand at 0 without losing an amount.
   void settleHumanUnsettled();
@@ -471,11 +485,16 @@ class GamePlayScene : public platform::Scene {
   platform::Vec2 passButtonHome, playButtonHome;
   char scratchText[256] = {};  // formatted picture and sound names
 
-  // Chip transfers.
+  // Chip transfers. A doubled hand's bonus is part of the result it doubles: it enters
+  // MissingMoney when that result is announced, and the chips and coins only show it.
   bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
+  bool handResultDoubled = false;         // the hand's result was announced with its bonus
+  std::array<bool, 4> resultChipDoubled{};  // by seat: the running show pays the human twice
 
   // Placements, bombs and the end of a hand.
   BigInt instantWinTotal;  // the instant win settled at its event, still to be shown
+  bool handJackpotFed = false;  // the hand's share is in the jackpot
+  BigInt handJackpotShare;      // fed at the hand's end, still to be counted by the results
 
   // Dealing and the hand cycle.
   // A round ended and its delayed clean-up has not run yet; the next play runs it first.

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "foundation/GameSettings.h"
 #include "table/GamePlayScene.h"
 #include "widgets/WidgetKit.h"
@@ -13,8 +15,6 @@ namespace {
 constexpr float kChipCountSeconds = 1.0f;
 constexpr int kFlyCoinZ = 2048;
 
-BigInt magnitude(const BigInt& amount) { return amount < 0 ? -amount : amount; }
-
 }  // namespace
 
 void GamePlayScene::addHumanUnsettled(const BigInt& amount) {
@@ -28,12 +28,27 @@ void GamePlayScene::announceHumanHandResult() {
     return;
   }
   humanHandResultAnnounced = true;
-  addHumanUnsettled(GameSettings::SelectedBetLimit * BigInt(gameState.getPlayerEndGamePoint(0) +
-                                                            gameState.getPlayerDeathCardPoint(0)));
+  BigInt result = GameSettings::SelectedBetLimit * BigInt(gameState.getPlayerEndGamePoint(0) +
+                                                          gameState.getPlayerDeathCardPoint(0));
+  // The bonus of a doubled hand is the human's as soon as the result is: announced with it,
+  // a table left or stopped before the coins fly keeps it. Nothing is paid to the human after
+  // this result, so the doubling is used up in the same save: a table left or stopped before
+  // the reset between hands does not double another hand with it.
+  if (GameSettings::DoubleChipCount == 0) {
+    handResultDoubled = true;
+    result += handResultBonus();
+    GameSettings::DoubleChipCount = -1;
+  }
+  addHumanUnsettled(result);
+}
+
+bool GamePlayScene::paysHumanTwice() const {
+  return GameSettings::DoubleChipCount == 0 || handResultDoubled;
 }
 
 void GamePlayScene::settleHumanUnsettled() {
   humanHandResultAnnounced = false;
+  handResultDoubled = false;
   if (GameSettings::MissingMoney == 0) return;
   if (GamePlayPlayer* human = seatPanel(0)) {
     human->UpdateChip(GameSettings::MissingMoney, kChipCountSeconds);
@@ -58,9 +73,16 @@ void GamePlayScene::onFlyCoinAnimEventCallback(int seat, int otherSeat, BigInt a
   flight->TargetPlayer(seat, otherSeat, amount);
   flight->StartAnimation();
 
-  if (otherSeat != 0 || GameSettings::DoubleChipCount != 0) return;
   // A doubled hand pays the human a second time, from the x2 badge.
-  addHumanUnsettled(magnitude(amount));
+  if (otherSeat == 0 && seat >= 0 && static_cast<std::size_t>(seat) < resultChipDoubled.size() &&
+      std::exchange(resultChipDoubled[seat], false))
+    startDoubleChipFlight(amount);
+}
+
+void GamePlayScene::startDoubleChipFlight(const BigInt& amount) {
+  GamePlayPlayer* human = seatPanel(0);
+  if (!human) return;
+  const platform::Vec2 chipPoint = human->getChipPosition(human->position());
   FlyCoinAnimation* bonus = getFlyCoinNotInUse();
   bonus->SetAnimationPos(doubleChipBadge ? doubleChipBadge->position() : chipPoint, chipPoint);
   bonus->TargetPlayer(-1, 0, amount);

@@ -170,8 +170,14 @@ Vec2 GamePlayScene::resultChipPoint(int seat, platform::Size chip) const {
 }
 
 void GamePlayScene::endRunningResultChips() {
-  for (const auto& chip : resultChips)
-    if (chip) chip->EndIfRunning();
+  for (std::size_t seat = 0; seat < resultChips.size(); ++seat) {
+    SpinChip* chip = resultChips[seat].get();
+    if (!chip) continue;
+    // Its bonus was announced with the result; a closing chip has sent it already.
+    if (chip->isShowRunning() && std::exchange(resultChipDoubled[seat], false))
+      startDoubleChipFlight(chip->amount());
+    chip->EndIfRunning();
+  }
 }
 
 bool GamePlayScene::resultChipRunning(int seat) const {
@@ -188,6 +194,7 @@ void GamePlayScene::doPlayerGetScoreInterface(int seat, int points, int otherSea
   // results still running are settled first, all together, so that no pair of chips is
   // split between an early end and a closing.
   if (chip->isShowRunning()) endRunningResultChips();
+  resultChipDoubled[seat] = points < 0 && otherSeat == 0 && paysHumanTwice();
   const BigInt amount = atBet(points);
   chip->InitChip(amount, seat, {}, otherSeat);  // sizes the chip for this amount
   chip->setPosition(resultChipPoint(seat, chip->contentSize()));
@@ -205,7 +212,7 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
   doPlayerGetScoreInterface(score.bomberSeat, score.points, -1);
   doPlayerGetScoreInterface(score.bombedSeat, -score.points, score.bomberSeat);
   if (score.bomberSeat == 0)
-    addHumanUnsettled(atBet(score.points));
+    addHumanUnsettled(atBet(score.points) * BigInt(paysHumanTwice() ? 2 : 1));
   else if (score.bombedSeat == 0)
     addHumanUnsettled(atBet(-score.points));
   if (jackpot)
@@ -225,6 +232,7 @@ void GamePlayScene::onBombScoreEvent(BombScore score) {
 void GamePlayScene::onHandFinished() {
   if (GameSettings::Total100Hand < kHandsHelped) GameSettings::Total100Hand += 1;
   announceHumanHandResult();
+  feedJackpotWithHand();
   clearGameState();
   recordFollowsMoney();
   after(*this, kResultsDelay, [this] { onHandFinishedDelayCallback(); });
@@ -240,8 +248,10 @@ void GamePlayScene::onHandFinishedDelayCallback() {
     sortButton->setScale(1);
     sortButton->runAction(popTo(0));
   }
+  // No offer while a doubling is pending or these results are still paying one out.
   if (doubleChipButton && GameSettings::RewardedAdsDelayTime <= 0 &&
-      GameSettings::IsRewardedVideoAdLoaded && GameSettings::DoubleChipCount < 0) {
+      GameSettings::IsRewardedVideoAdLoaded && GameSettings::DoubleChipCount < 0 &&
+      !handResultDoubled) {
     doubleChipButton->setEnabled(true);
     doubleChipButton->setVisible(true);
     doubleChipButton->setScale(0);
@@ -254,9 +264,27 @@ void GamePlayScene::onHandFinishedDelayCallback() {
   doShowPlayerRemainCardInterface();
   after(*this, kDeathCardsDelay, [this] { showDeathCardDelayCallback(); });
   if (jackpot)
-    jackpot->UpdateChip(atBet(gameState.getTotalGamePoint()) / BigInt(jackpotDivisor),
-                        kJackpotCountSeconds);
+    jackpot->CountChip(std::exchange(handJackpotShare, BigInt(0)), kJackpotCountSeconds);
   GameSettings::SaveGame();
+}
+
+void GamePlayScene::feedJackpotWithHand() {
+  if (handJackpotFed) return;
+  handJackpotFed = true;
+  handJackpotShare = atBet(gameState.getTotalGamePoint()) / BigInt(jackpotDivisor);
+  if (jackpot) jackpot->ChangeChip(handJackpotShare);
+}
+
+BigInt GamePlayScene::handResultBonus() const {
+  // The chips of doShowGamePoint and showDeathCard: a seat's loss goes to the seat named.
+  BigInt bonus;
+  for (const Player& player : gameState.getAllPlayers()) {
+    if (!seated(player)) continue;
+    if (player.endGamePoint < 0 && player.endGamePointTo == 0) bonus -= atBet(player.endGamePoint);
+    if (player.deathCardPoint < 0 && player.deathCardPointTo == 0)
+      bonus -= atBet(player.deathCardPoint);
+  }
+  return bonus;
 }
 
 void GamePlayScene::doShowGamePoint() {
@@ -382,6 +410,7 @@ bool GamePlayScene::showDeathCard() {
 
 void GamePlayScene::doNewGameReset() {
   beforeHandStart = true;
+  handJackpotFed = false;
   settleHumanUnsettled();
   if (GameSettings::DoubleChipCount < 0) {
     DisableDoubleChip();

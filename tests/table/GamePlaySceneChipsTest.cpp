@@ -35,7 +35,8 @@ TEST_F(GamePlaySceneChipsThreaded, TheHumanPaidByAnotherSeatIsCreditedWhenTheFir
     const BigInt wallet = GameSettings::TotalHumanChip;
     scene->onBombScoreEvent(BombScore{0, 2, 2});
     const BigInt payer = chipsOf(2);  // after the answer it may have bought
-    EXPECT_EQ(GameSettings::MissingMoney, BigInt(2000));
+    // The x2 bonus is part of the result: announced with it, before any coin flies.
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(c.walletGain));
 
     stepSeconds(kChipsClose);
     EXPECT_EQ(chipsOf(2), payer - BigInt(2000));  // debited at once when its chip closes
@@ -65,22 +66,37 @@ TEST_F(GamePlaySceneChipsThreaded, TheHumanPayingIsDebitedOnceWithoutABonusFligh
   EXPECT_EQ(GameSettings::TotalHumanChip, wallet - BigInt(3000));
 }
 
-TEST_F(GamePlaySceneChipsThreaded, ChipsEndedEarlySettleTheirOwnSeatsOnceWithoutCoins) {
-  GameSettings::DoubleChipCount = 0;  // an early end gets no bonus
-  const BigInt wallet = GameSettings::TotalHumanChip;
-  scene->onBombScoreEvent(BombScore{0, 2, 3});
-  const BigInt payer = chipsOf(3);
-  stepSeconds(1.0);
-  scene->endRunningResultChips();
-  stepSeconds(1.5);  // the chips fly to their counters in 1 s
-  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(2000));
-  EXPECT_EQ(chipsOf(3), payer - BigInt(2000));
-  EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
-  EXPECT_TRUE(scene->flyCoinPool.empty());
+// Chips ended early settle their own seats without the coins of the transfer. A doubled
+// hand's bonus was announced with the bomb and is the human's whether or not the chips
+// close: it still comes from the x2 badge, so the wallet never shows less than the human has.
+TEST_F(GamePlaySceneChipsThreaded, ChipsEndedEarlySettleTheirOwnSeatsOnce) {
+  struct Case {
+    const char* name;
+    int doubleChipCount;
+    double endAfter;  // seconds after the bomb
+    int walletGain;   // 2 points at a bet of 1000, twice in a doubled hand
+    int flights;      // in use once the chips are ended
+  };
+  for (const Case& c : {Case{"plain hand", -1, 1.0, 2000, 0}, Case{"doubled hand", 0, 1.0, 4000, 1},
+                        // Closing, the chip has handed its loss and the bonus to the coins.
+                        Case{"doubled hand, the loss closing", 0, kChipsClose, 4000, 2}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::DoubleChipCount = c.doubleChipCount;
+    const BigInt wallet = GameSettings::TotalHumanChip;
+    scene->onBombScoreEvent(BombScore{0, 2, 3});
+    const BigInt payer = chipsOf(3);
+    stepSeconds(c.endAfter);
+    scene->endRunningResultChips();
+    EXPECT_EQ(flightsInUse(), c.flights);
+    stepSeconds(1.5);  // the chips fly to their counters in 1 s
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(c.walletGain));
+    EXPECT_EQ(chipsOf(3), payer - BigInt(2000));
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
 
-  stepSeconds(kCoinsLanded);
-  EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(2000));
-  EXPECT_EQ(chipsOf(3), payer - BigInt(2000));
+    stepSeconds(kCoinsLanded);
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(c.walletGain));
+    EXPECT_EQ(chipsOf(3), payer - BigInt(2000));
+  }
 }
 
 TEST_F(GamePlaySceneChipsThreaded, ASecondResultForABusyChipSettlesTheFirstBeforeItStarts) {
@@ -141,16 +157,17 @@ TEST_F(GamePlaySceneChipsThreaded, BusyFlightsAreNotHandedOutAgainAndThePoolGrow
 }
 
 // Leaving the table at any moment of a settlement keeps the human's money whole: what has
-// not reached the wallet stays saved in MissingMoney, and the next table adds it once.
+// not reached the wallet stays saved in MissingMoney, and the next table adds it once. The
+// x2 bonus of the doubled hand is announced with the bomb, as the wallet has it once the
+// coins have landed, so leaving while the chips are still open keeps it too.
 TEST_F(GamePlaySceneChipsThreaded, AResultLeftUnsettledByAStopIsAppliedOnceByTheNextTable) {
+  const BigInt gain(2 * 2000);  // 2 points at a bet of 1000, doubled
   struct Case {
     const char* name;
     double leaveAfter;  // seconds after the bomb
-    int gain;           // the x2 bonus is due from the start of its flight
   };
-  for (const Case& c :
-       {Case{"chips still open", 1.0, 2000}, Case{"coins in flight", kChipsClose + 0.1, 4000},
-        Case{"settled", kChipsClose + kCoinsLanded, 4000}}) {
+  for (const Case& c : {Case{"chips still open", 1.0}, Case{"coins in flight", kChipsClose + 0.1},
+                        Case{"settled", kChipsClose + kCoinsLanded}}) {
     SCOPED_TRACE(c.name);
     GameSettings::DoubleChipCount = 0;
     const BigInt wallet = GameSettings::TotalHumanChip;
@@ -162,13 +179,13 @@ TEST_F(GamePlaySceneChipsThreaded, AResultLeftUnsettledByAStopIsAppliedOnceByThe
     scene = nullptr;
     stepSeconds(kCoinsLanded);  // the old table's flights never land
     GameSettings::LoadGame();
-    EXPECT_EQ(humanMoney(), wallet + BigInt(c.gain));
+    EXPECT_EQ(humanMoney(), wallet + gain);
 
     openTable();
     scene->tablePhase = 0;
     stepSeconds(2.0);
     GameSettings::LoadGame();
-    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(c.gain));
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + gain);
     EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
   }
 }

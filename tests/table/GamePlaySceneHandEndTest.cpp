@@ -328,3 +328,129 @@ TEST_F(GamePlaySceneHandEndThreaded, AFrozenHumansHandIsNotSavedAgainByALaterBom
 }
 
 }  // namespace
+
+namespace {
+
+// A doubled hand pays every transfer to the human twice, and the bonus is part of the
+// hand's result: it is announced with the result, so a table left before the result chips
+// close, or before their coins land, keeps it; played on, the coins bring it.
+TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultIsAnnouncedWithItsBonus) {
+  // Three seats with 5 cards left pay 15000, seat 1's 2 of spades 1000 more; doubled.
+  const BigInt doubledResult(2 * 16000);
+  struct Case {
+    const char* name;
+    double leaveAfter;  // seconds after the hand's end; below 0 the table plays on
+  };
+  for (const Case& c : {Case{"left before the results", 1.0}, Case{"left with the chips open", 4.0},
+                        Case{"left with the coins in flight", 5.3}, Case{"played on", -1}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::SelectedBetLimit = 1000;  // the main menu's slider may have chosen another
+    GameSettings::DoubleChipCount = 0;
+    const BigInt wallet = GameSettings::TotalHumanChip;
+    HandSetup setup = humanGoesOutWith({0});
+    setup.hands[1] = {5, 10, 15, 20, 48};
+    playHand(setup);
+    scene->selectedCards = {0};
+    scene->playCardButonCallback();
+    ASSERT_TRUE(scene->gameState.isGameEnd());
+    EXPECT_EQ(GameSettings::MissingMoney, doubledResult);
+
+    if (c.leaveAfter < 0) {
+      stepSeconds(17.9);  // past the penalty chips' coins, before the reset
+      EXPECT_EQ(GameSettings::TotalHumanChip, wallet + doubledResult);
+      EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+      scene->tablePhase = 0;
+      continue;
+    }
+    stepSeconds(c.leaveAfter);
+    scene->backButtonCallback();
+    stepSeconds(0.5);  // the fade to the main menu
+    scene = nullptr;
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(humanMoney(), wallet + doubledResult);
+    stepSeconds(3.0);  // the main menu builds and adds what the table left unsettled
+    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + doubledResult);
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The hand's share of the jackpot is fed with the hand's result and saved with it; the
+// jackpot's label still counts it when the results show. Leaving before then keeps it.
+TEST_F(GamePlaySceneHandEndThreaded, TheHandsJackpotShareIsSavedWithItsResult) {
+  const BigInt share(15000 / 4);  // three seats with 5 cards left, at four seats
+  for (const double leaveAfter : {0.0, 1.9}) {
+    SCOPED_TRACE(leaveAfter);
+    GameSettings::SelectedBetLimit = 1000;  // the main menu's slider may have chosen another
+    const BigInt pot = jackpotNow();
+    playHand(humanGoesOutWith({0}));
+    scene->selectedCards = {0};
+    scene->playCardButonCallback();
+    ASSERT_TRUE(scene->gameState.isGameEnd());
+    EXPECT_EQ(jackpotNow(), pot + share);
+    stepSeconds(leaveAfter);
+    EXPECT_EQ(scene->jackpot->amountLabel()->shownTotal(), pot) << "counted by the results";
+
+    scene->backButtonCallback();
+    stepSeconds(0.5);  // the fade to the main menu
+    scene = nullptr;
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(jackpotNow(), pot + share);
+
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The human's result is the last transfer a doubled hand pays the human, so it uses the
+// doubling up in its own save: a table left or stopped before the reset between hands does
+// not double another hand with it. The table still shows the badge until that reset and
+// offers no new doubling during the doubled hand's results.
+TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultUsesItsDoublingUp) {
+  struct Case {
+    const char* name;
+    HandSetup hand;
+    std::vector<int> move;  // of the seat to move, after which the human's result is known
+    bool handEnds;
+  };
+  for (const Case& c : {Case{"the human goes out", humanGoesOutWith({0}), {0}, true},
+                        Case{"the human frozen while the hand goes on",
+                             tablehands::humanFrozenWhileTheHandGoesOn(), {49}, false}}) {
+    SCOPED_TRACE(c.name);
+    GameSettings::DoubleChipCount = 0;
+    GameSettings::IsRewardedVideoAdLoaded = true;  // a video to offer, were the offer open
+    GameSettings::RewardedAdsDelayTime = 0;
+    playHand(c.hand);
+    scene->ActiveDoubleChip();
+    scene->gameState.realGameMove(c.move);
+    EXPECT_EQ(GameSettings::DoubleChipCount, -1);
+    GameSettings::LoadGame();  // what a kill at this point would find
+    EXPECT_EQ(GameSettings::DoubleChipCount, -1);
+    scene->GameEnd();  // no computer move from here on: the hand stays as it is
+
+    stepSeconds(2.5);
+    EXPECT_TRUE(scene->doubleChipBadge->isVisible());
+    if (c.handEnds) {
+      ASSERT_EQ(scene->tablePhase, 5);
+      EXPECT_FALSE(scene->doubleChipButton->isVisible()) << "offered during the doubled results";
+    }
+    GameSettings::IsRewardedVideoAdLoaded = false;
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
+}
+
+}  // namespace
