@@ -25,6 +25,7 @@
 #include "platform/desktop/DesktopHost.h"
 #include "table/GamePlayScene.h"
 #include "table/GameSceneRegistration.h"
+#include "widgets/CutSprite.h"
 
 namespace {
 
@@ -89,8 +90,13 @@ class BusyTable {
   platform::RefPtr<GamePlayScene> table;
 };
 
-void BM_BusiestTableFrame(benchmark::State& state) {
+BusyTable& busyTable() {
   static BusyTable busy;
+  return busy;
+}
+
+void BM_BusiestTableFrame(benchmark::State& state) {
+  BusyTable& busy = busyTable();
   if (!busy.host || !busy.table) {
     state.SkipWithError("no table to draw");
     return;
@@ -101,6 +107,29 @@ void BM_BusiestTableFrame(benchmark::State& state) {
   state.counters["tableCards"] = static_cast<double>(busy.table->tableCards.size());
 }
 BENCHMARK(BM_BusiestTableFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same table a third of a second after a blade cut every card of the play on it: each
+// card's two halves, clipped by polygons and turning apart, drawn row by row.
+void BM_TableFrameWithCutCards(benchmark::State& state) {
+  BusyTable& busy = busyTable();
+  if (!busy.host || !busy.table) {
+    state.SkipWithError("no table to draw");
+    return;
+  }
+  static bool cut = false;
+  if (!cut) {
+    cut = true;
+    for (int card : busy.table->tableCards) {
+      CutSprite& view = *busy.table->cardViews[card];
+      view.cutCallback = nullptr;  // cut as the blade would, without asking the table
+      view.BladeMove({-80, 10}, {80, -10});
+    }
+    for (int frame = 0; frame < 20; ++frame) busy.host->runFrame(1.0 / 60);
+  }
+  for (auto _ : state) busy.host->drawFrame();
+  state.counters["halves"] = 2.0 * static_cast<double>(busy.table->tableCards.size());
+}
+BENCHMARK(BM_TableFrameWithCutCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
