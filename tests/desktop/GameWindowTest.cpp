@@ -19,6 +19,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/OptionLayer.h"
 #include "platform/Director.h"
+#include "platform/InputDispatcher.h"
 #include "platform/UserDefault.h"
 #include "table/GamePlayScene.h"
 #include "tests/desktop/HostDriver.h"
@@ -187,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(Windows, ResizedWindowThreaded,
                          [](const ::testing::TestParamInfo<ResizeCase>& info) {
                            return info.param.name;
                          });
+
+// A touch screen's fingers in a window wider than the design space (bars at its sides):
+// each finger is a touch of its own, none of them the mouse's, and a finger's tap on Play
+// opens the options panel.
+TEST_F(DesktopGameThreaded, FingersAreTouchesOfTheirOwnAndATapPressesPlay) {
+  driver.startGame();
+  SDL_SetWindowSize(driver.host().window(), 1700, 768);
+  driver.runFrames(2);
+  const platform::InputDispatcher& input = platform::InputDispatcher::shared();
+  const Vec2 play = playCentre();
+  driver.pushFinger(SDL_FINGERDOWN, 7, play);
+  driver.pushFinger(SDL_FINGERDOWN, 9, {100, 100});
+  driver.runFrames(1);
+  EXPECT_EQ(input.activeTouchCount(), 2u);
+  EXPECT_FALSE(input.isTouchDown(0)) << "a finger is not the mouse";
+  driver.pushFinger(SDL_FINGERUP, 9, {100, 100});
+  driver.pushFinger(SDL_FINGERMOTION, 7, play + Vec2{3, -2});
+  driver.pushFinger(SDL_FINGERUP, 7, play + Vec2{3, -2});
+  for (int i = 0; i < 120 && !optionsShown(); ++i) driver.runFrames(1);
+  EXPECT_TRUE(optionsShown());
+  EXPECT_EQ(input.activeTouchCount(), 0u);
+}
 
 TEST_F(DesktopGameThreaded, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
   const auto file = startGameOnAStoreFile();

@@ -91,6 +91,23 @@ void HostDriver::click(platform::Vec2 design) {
   pushMouse(SDL_MOUSEBUTTONUP, design);
 }
 
+void HostDriver::pushFinger(std::uint32_t type, std::int64_t finger, platform::Vec2 design) {
+  const platform::Vec2 at = host_->windowPointOf(design);
+  int wide = 1;
+  int high = 1;
+  SDL_GetWindowSize(host_->window(), &wide, &high);
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = finger;
+  // Finger positions are fractions of the window.
+  event.tfinger.x = at.x / static_cast<float>(wide);
+  event.tfinger.y = at.y / static_cast<float>(high);
+  event.tfinger.pressure = 1;
+  event.tfinger.windowID = host_->windowId();
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
 void HostDriver::pushWindowEvent(std::uint8_t type, int data1, int data2) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;

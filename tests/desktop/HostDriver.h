@@ -43,6 +43,8 @@ class HostDriver {
   // SDL events in the queue, at design points where they have one.
   void pushMouse(std::uint32_t type, platform::Vec2 design);
   void click(platform::Vec2 design);
+  // A touch-screen finger's event (SDL_FINGERDOWN, SDL_FINGERMOTION or SDL_FINGERUP).
+  void pushFinger(std::uint32_t type, std::int64_t finger, platform::Vec2 design);
   void pushWindowEvent(std::uint8_t type, int data1 = 0, int data2 = 0);
   void pushQuit();
 
