@@ -582,6 +582,11 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
     } else {
       paintPanel(c, fonts_, art, tint, false);
     }
+  } else if (art.has("slider") && art.has("button")) {
+    // The glow behind the chosen bet: the value's label shows on it, so it has no words.
+    for (int i = 4; i >= 1; --i) {
+      c.fillEllipse({w / 2, h / 2}, i * 0.125f * w, i * 0.125f * h, {120, 230, 120, 70});
+    }
   } else if (art.state != State::None || art.has("btn") || art.has("button")) {
     paintButton(c, fonts_, art);
   } else if (art.has("avatar") && !art.numbers.empty()) {

@@ -135,6 +135,20 @@ TEST_F(PlaceholderArtTest, AButtonsActiveAndDisabledPicturesLookApart) {
             0.05);
 }
 
+// The bet slider's highlight lies behind the chosen value's label: words of its own would
+// cover the value, so it is a plain glow (the same mirrored, as no text is).
+TEST_F(PlaceholderArtTest, TheBetHighlightBehindTheChosenValueHasNoWords) {
+  const Canvas glow = paint("options/slider_button_active.png", 60, 60);
+  EXPECT_GT(opaqueShare(glow), 0.3);
+  int unlike = 0;
+  for (int y = 0; y < glow.height(); ++y) {
+    for (int x = 0; x < glow.width(); ++x) {
+      unlike += glow.pixel(x, y) != glow.pixel(glow.width() - 1 - x, y);
+    }
+  }
+  EXPECT_LT(unlike, glow.width() * glow.height() / 100);
+}
+
 TEST_F(PlaceholderArtTest, TheFramesOfAnAnimationStepVisibly) {
   for (const char* family : {"coin-%d.png", "clock_%d.png", "white_flag_%d.png",
                              "bomb_smoke_%d.png", "rocket_explose_%d.png", "fly_coin_%d.png",
