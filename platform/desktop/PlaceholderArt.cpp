@@ -559,7 +559,7 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
     paintCardBack(c, n);
   } else if (startsWith(art, "card_") && art.numbers.size() == 2) {
     paintCardFace(c, fonts_, art.numbers[0], art.numbers[1]);
-  } else if (startsWith(art, "deck_icon")) {
+  } else if (startsWith(art, "deck_icon") && !art.has("bkgr")) {
     paintCardFace(c, fonts_, n, 47);
   } else if (startsWith(art, "table_icon")) {
     paintTable(c, fonts_, n, true);

@@ -104,6 +104,14 @@ TEST_F(PlaceholderArtTest, CardFacesDifferByRankBySuitAndByStyle) {
   }
 }
 
+TEST_F(PlaceholderArtTest, TheDeckShopsItemBackgroundIsAPanelNotACard) {
+  // The deck's icon, a card face, lies on it: a card behind would show two cards.
+  const Canvas background = paint("deckscene/deck_icon_bkgr.png", 320, 360);
+  EXPECT_GT(differingShare(background, paint("deckscene/deck_icon_0.png", 320, 360)), 0.5);
+  EXPECT_EQ(background.pixels(), paint("deckscene/deck_scene_bkgr.png", 320, 360).pixels())
+      << "not painted as the shop's other backgrounds";
+}
+
 TEST_F(PlaceholderArtTest, TheEightCardBacksArePatternedApart) {
   for (int a = 0; a < 8; ++a) {
     for (int b = a + 1; b < 8; ++b) {
