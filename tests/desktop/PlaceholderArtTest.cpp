@@ -175,6 +175,10 @@ TEST_F(PlaceholderArtTest, LanguagePicturesShowWordsAndTheVietnameseOnesAreMarke
   EXPECT_GT(opaqueShare(english), 0.05);
   EXPECT_GT(differingShare(english, vietnamese), 0.001);
   EXPECT_GT(differingShare(english, paint("gamestate/three_pairs_en.png", 320, 100)), 0.05);
+  // The how-to-play page is the rules' text: its placeholder names it, unlike a plain panel.
+  EXPECT_GT(differingShare(paint("gamerules/game_rules_en.png", 900, 600),
+                           paint("gamerules/panel.png", 900, 600)),
+            0.01);
 }
 
 }  // namespace
