@@ -211,11 +211,20 @@ TEST_F(DesktopGameThreaded, FingersAreTouchesOfTheirOwnAndATapPressesPlay) {
   EXPECT_EQ(input.activeTouchCount(), 0u);
 }
 
-TEST_F(DesktopGameThreaded, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
+// The window's close button and the system's quit (the last window closed, a log-out).
+enum class Close { WindowButton, Quit };
+
+class ClosedThreaded : public DesktopGameThreaded, public ::testing::WithParamInterface<Close> {};
+
+TEST_P(ClosedThreaded, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
   const auto file = startGameOnAStoreFile();
   // A change the game has not saved yet: the background handler saves it on the way out.
   GameSettings::TotalHumanChip = 777;
-  driver.pushQuit();
+  if (GetParam() == Close::WindowButton) {
+    driver.pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  } else {
+    driver.pushQuit();
+  }
   EXPECT_FALSE(driver.host().runFrame(HostDriver::kFrame));
   EXPECT_TRUE(driver.host().hasEnded());
   EXPECT_TRUE(Director::shared().hasEnded());
@@ -223,6 +232,12 @@ TEST_F(DesktopGameThreaded, ClosingTheWindowEndsTheGameWithTheStoreWritten) {
 
   EXPECT_EQ(storedString(file, kWalletKey), "777");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosedThreaded,
+                         ::testing::Values(Close::WindowButton, Close::Quit),
+                         [](const ::testing::TestParamInfo<Close>& info) {
+                           return info.param == Close::WindowButton ? "windowButton" : "quit";
+                         });
 
 struct AwayCase {
   const char* name;
