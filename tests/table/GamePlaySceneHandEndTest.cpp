@@ -427,7 +427,9 @@ TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultUsesItsDoublingUp) {
   };
   for (const Case& c : {Case{"the human goes out", humanGoesOutWith({0}), {0}, true},
                         Case{"the human frozen while the hand goes on",
-                             tablehands::humanFrozenWhileTheHandGoesOn(), {49}, false}}) {
+                             tablehands::humanFrozenWhileTheHandGoesOn(),
+                             {49},
+                             false}}) {
     SCOPED_TRACE(c.name);
     GameSettings::DoubleChipCount = 0;
     GameSettings::IsRewardedVideoAdLoaded = true;  // a video to offer, were the offer open
