@@ -168,8 +168,8 @@ void GamePlayScene::buildBackground() {
 
 // ---- Stage 1: the table picture.
 void GamePlayScene::buildTablePicture() {
-  RefPtr<platform::Sprite> table =
-      WidgetKit::frameSprite(WidgetKit::numberedName("table_%d.png", GameSettings::SelectedTableIndex));
+  RefPtr<platform::Sprite> table = WidgetKit::frameSprite(
+      WidgetKit::numberedName("table_%d.png", GameSettings::SelectedTableIndex));
   table->setPosition(tableCentre);
   addChild(table, 0);
 }
