@@ -818,18 +818,9 @@ FastSearch::Move FastSearch::poolMove(const CardSet& cards) {
 }
 
 std::uint32_t FastSearch::addMoveList(const MoveList& moves) {
-  assert(moves.size() <= kMaxListedMoves);
-  const auto count = static_cast<std::uint32_t>(moves.size());
-  const std::uint32_t first = movePool.appendRun(count);
-  [[maybe_unused]] const std::uint32_t classes = beatClasses.appendRun(count);
-  assert(classes == first);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const Move move = poolMove(moves[i]);
-    movePool[first + i] = move;
-    beatClasses[first + i] = beatClassOf(move);
-  }
-  return moveLists.push(
-      MoveSpan{first, static_cast<std::uint16_t>(count), bombTailOf(first, count)});
+  moveBuffer.clear();
+  for (const CardSet& move : moves) moveBuffer.push_back(poolMove(move));
+  return addMoveList(moveBuffer);
 }
 
 std::uint32_t FastSearch::addMoveList(const std::vector<Move>& moves) {

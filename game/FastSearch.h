@@ -3,10 +3,10 @@
 // The tree search of MonteCarloTreeSearch made fast while keeping its results exact: hands
 // and tables as 52-bit masks in a compact state without logs or events, and per-search
 // caches of what the card rules answered. A node's children sit in one contiguous block of
-// slots holding only what selection reads (visits and wins); the rest of a node lies in a
-// pool of details. Every pool grows by fixed-size chunks that never move, and restart()
-// keeps them for the next search, so a search neither copies nor frees what it built. A lead's legal
-// moves come from GameState::getAllLegalMoves itself, cached per seat, hand and mandatory
+// slots holding what selection reads (visits, wins, where their own children are); the rest
+// of a node lies in a pool of details. Every pool grows by fixed-size chunks that never
+// move, and restart() keeps them for the next search, so a search neither copies nor frees
+// what it built. A lead's legal moves come from GameState::getAllLegalMoves itself, cached per seat, hand and mandatory
 // card; a follow's are derived as getAllLegalMoves derives them, from the hand's
 // GetAllMoves lists (cached per seat and hand) and the beat rule on each move's type, size
 // and top card. A list missing from a cache is asked of the card rules at the moment the
@@ -53,6 +53,7 @@ class FastSearch {
   // Whether CardHelper::getAllBombs finds a bomb in the hand (a mask of card ids).
   static bool holdsBomb(std::uint64_t hand);
 
+  // Whether the next chunk one iteration may need would not fit under the cap.
   bool isTreeFull() const;
   std::size_t getNodeCount() const { return details.size(); }
   // Every chunk the search's pools hold, in use or kept for reuse, in bytes.

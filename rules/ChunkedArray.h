@@ -21,6 +21,9 @@ class ChunkedArray {
  public:
   static constexpr std::uint32_t kChunkSize = std::uint32_t{1} << kChunkBits;
   static constexpr std::size_t kChunkBytes = sizeof(T) * kChunkSize;
+  // What a chunk takes from the process: its bytes and, at most, a page the allocator adds
+  // (its header makes a large block span one page more).
+  static constexpr std::size_t kHeldPerChunk = kChunkBytes + 4096;
 
   T& operator[](std::uint32_t index) {
     assert(index < count);
@@ -66,7 +69,7 @@ class ChunkedArray {
 
   // Every chunk held, in use or kept for reuse, and the table of chunk pointers.
   std::size_t heldBytes() const {
-    return chunks.size() * kChunkBytes + chunks.capacity() * sizeof(chunks[0]);
+    return chunks.size() * kHeldPerChunk + chunks.capacity() * sizeof(chunks[0]);
   }
   // The bytes a run of up to length elements appended now may allocate: one chunk when no
   // held chunk is left to receive it, else nothing.
@@ -77,7 +80,7 @@ class ChunkedArray {
     const std::size_t next = (count >> kChunkBits) + (used != 0 ? 1 : 0);
     if (next < chunks.size()) return 0;
     const std::size_t table = chunks.size() == chunks.capacity() ? sizeof(chunks[0]) * next : 0;
-    return kChunkBytes + table;
+    return kHeldPerChunk + table;
   }
 
  private:

@@ -170,6 +170,32 @@ TEST_F(FastSearchTest, DriverChoosesTheSameMoveWithEitherEngine) {
   }
 }
 
+// The driver keeps its last fast tree and refills it at the next move: every later move
+// must come out as a fresh driver would choose it.
+TEST_F(FastSearchTest, DriverSearchesAfterItsLastTreeAsAFreshDriver) {
+  using searchpositions::kPositions;
+  MonteCarloTreeSearch kept;
+  kept.setIterationLimit(2000);
+  for (const std::size_t position : {5u, 1u, 0u, 5u}) {
+    CardSet moves[2];
+    std::vector<std::vector<Turn>> lines[2];
+    for (const bool fresh : {true, false}) {
+      GameState live = searchpositions::restore(kPositions[position]);
+      live.minThinkTime = 0.0f;
+      CardHelper::sharedCardHelper()->resetHistories();
+      GameState::g.seed(17);
+      MonteCarloTreeSearch once;
+      once.setIterationLimit(2000);
+      moves[fresh] = (fresh ? once : kept).findBestMoveFor(&live);
+      lines[fresh] = GameHistories::sharedGameHistories()->getBestWinHistories();
+    }
+    EXPECT_EQ(moves[0], moves[1]) << kPositions[position].name;
+    EXPECT_EQ(lines[0], lines[1]) << kPositions[position].name;
+    EXPECT_EQ(CardHelper::sharedCardHelper()->historiesRecordCount(), 0u)
+        << "the memo tables are emptied after a searched move";
+  }
+}
+
 TEST_F(FastSearchTest, HoldsOnlyStatesWithAscendingCardsOfFourSeats) {
   GameState state = searchpositions::restore(searchpositions::kPositions[1]);
   EXPECT_TRUE(FastSearch::supports(state));
