@@ -234,7 +234,8 @@ void GamePlayPlayer::DoInterfaceMoveCard(Player record) {
 
 void GamePlayPlayer::UpdatePlayer(Player record) {
   player = std::move(record);
-  UpdateRemainCard(static_cast<int>(player.cards.size()));
+  // The human's cards lie face up in its hand, never as backs at its seat.
+  UpdateRemainCard(isHuman() ? 0 : static_cast<int>(player.cards.size()));
 }
 
 void GamePlayPlayer::UpdateRemainCard(int n) {

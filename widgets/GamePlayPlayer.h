@@ -41,7 +41,7 @@ class GamePlayPlayer : public platform::Layer {
   void ResetNewTurnInterface();
   void DoInterfacePass();
   void DoInterfaceMoveCard(Player record);
-  // Copies the record and redraws the card backs (a resumed hand).
+  // Copies the record and redraws the card backs of a computer seat (a resumed hand).
   void UpdatePlayer(Player record);
 
   // ---- Card backs.

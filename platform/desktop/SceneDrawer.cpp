@@ -231,8 +231,12 @@ void SceneDrawer::paintRegion(const ScreenRegion& shape, const Clips& clips, SDL
     if (mapping) {
       const Vec2 n = mapping->pixelsToNode.apply({x, y});
       const Rect& r = mapping->nodeRect;
-      const float s = r.size.width > 0 ? (n.x - r.minX()) / r.size.width : 0;
-      const float t = r.size.height > 0 ? (n.y - r.minY()) / r.size.height : 0;
+      // A span's ends lie up to half a pixel outside the picture, and SDL refuses a whole
+      // draw with a single texture coordinate outside it.
+      const float s =
+          r.size.width > 0 ? std::clamp((n.x - r.minX()) / r.size.width, 0.0f, 1.0f) : 0;
+      const float t =
+          r.size.height > 0 ? std::clamp((n.y - r.minY()) / r.size.height, 0.0f, 1.0f) : 0;
       v.tex_coord = {mapping->uLeft + (mapping->uRight - mapping->uLeft) * s,
                      mapping->vBottom + (mapping->vTop - mapping->vBottom) * t};
     }
@@ -492,10 +496,11 @@ void SceneDrawer::drawArrays(const GraphicsRecorder::Draw& draw) {
     field(0, position, sizeof position);
     field(draw.colorOffset, colour, sizeof colour);
     field(draw.texCoordOffset, uv, sizeof uv);
-    // Texture coordinates count up from the picture's bottom edge; SDL's from its top.
+    // Texture coordinates count up from the picture's bottom edge; SDL's from its top, and
+    // SDL draws nothing of a draw with one outside the picture.
     vertices_.push_back({pointOf(toPixels.apply({position[0], position[1]})),
                          {colour[0], colour[1], colour[2], colour[3]},
-                         {uv[0], 1 - uv[1]}});
+                         {std::clamp(uv[0], 0.0f, 1.0f), std::clamp(1 - uv[1], 0.0f, 1.0f)}});
   }
   indices_.clear();
   for (int i = 2; i < draw.count; ++i) {

@@ -290,6 +290,74 @@ TEST_F(PictureTest, ColourOpacityFlipsAndTurnsReachThePixels) {
   EXPECT_GT(checked, 100);
 }
 
+// A card's halves as a cut leaves them: each a clipping node turned away from the other,
+// one stencilled by the part below the cut, the other by the inverse. Drawn at every scale
+// the window may give the design space (a window shrunk to fit a screen, a larger one),
+// each half shows its part of the card and nothing else.
+struct ScaleCase {
+  const char* name;
+  float width, height;
+};
+
+class ClippedPictureTest : public PictureTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ClippedPictureTest, ACutCardsHalvesShowTheirPartsAtEveryWindowScale) {
+  openWindow({GetParam().width, GetParam().height});
+  runScene();
+  const std::vector<Vec2> belowCut{{-60, -80}, {60, -80}, {60, 10}, {-60, 40}};
+  std::vector<RefPtr<platform::Sprite>> halves;
+  for (const bool inverted : {false, true}) {
+    RefPtr<DrawNode> stencil = DrawNode::create();
+    stencil->drawSolidPolygon(belowCut, {0, 1, 0, 1});
+    RefPtr<ClippingNode> half = ClippingNode::create(stencil);
+    half->setInverted(inverted);
+    half->setPosition(inverted ? 700 : 500, 400);
+    half->setRotation(inverted ? -25 : 10);
+    RefPtr<platform::Sprite> face = platform::Sprite::createWithSpriteFrameName("card_0_0.png");
+    half->addChild(face);
+    scene->addChild(half);
+    halves.push_back(face);
+  }
+  driver.runFrames(1);
+  const auto shot = driver.shoot();
+
+  for (const RefPtr<platform::Sprite>& face : halves) {
+    const auto* half = static_cast<const ClippingNode*>(face->parent());
+    const platform::AffineTransform toWorld =
+        half->nodeToWorldTransform() * half->stencil()->nodeToParentTransform();
+    int shown = 0;
+    int hidden = 0;
+    // Inside the card, clear of its rounded corners and of the cut.
+    for (float x = 8; x < 92; x += 4) {
+      for (float y = 8; y < 132; y += 4) {
+        const Vec2 world = face->convertToWorldSpace({x, y});
+        bool nearCut = false;
+        for (std::size_t i = 0; i < belowCut.size() && !nearCut; ++i) {
+          nearCut = distanceToSegment(world, toWorld.apply(belowCut[i]),
+                                      toWorld.apply(belowCut[(i + 1) % belowCut.size()])) < 2;
+        }
+        if (nearCut) continue;
+        const bool expected = ClippingNode::isShownAtWorldPoint(*face, world);
+        const bool drawn = colourDistance(HostDriver::pixelAt(shot, world), kBlack) > 30;
+        ASSERT_EQ(drawn, expected) << GetParam().name << (half->isInverted() ? " inverted" : "")
+                                   << " at " << x << ", " << y;
+        (expected ? shown : hidden) += 1;
+      }
+    }
+    EXPECT_GT(shown, 100);
+    EXPECT_GT(hidden, 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ClippedPictureTest,
+                         ::testing::Values(ScaleCase{"oneToOne", 1280, 768},
+                                           ScaleCase{"shrunkToAScreen", 1216, 729},
+                                           ScaleCase{"larger", 1600, 960},
+                                           ScaleCase{"smaller", 1000, 600}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(DesktopTest, ALabelDrawsItsTextInsideItsBoxOnly) {
   platform::Scene& root = runScene();
   RefPtr<platform::LabelTTF> label = platform::LabelTTF::create("Quorvan 1234", "fonts/times.ttf", 40);

@@ -197,20 +197,12 @@ class WholeHandThreaded : public DesktopTableThreaded {
       return;
     }
     // Touching a card pulls in the game's suggestion; the cards of the move are touched
-    // until the play button takes the selection. Right after a round ends the table may
-    // judge a lead against the cards still shown: then the cards are dropped and touched
-    // again a little later.
-    for (int attempt = 0; attempt < 12 && !scene->playButton->isEnabled(); ++attempt) {
-      if (attempt > 0) {
-        for (int card : selection()) press(input, pointOnCard(card));
-        runFrames(15);
-      }
-      for (int card : move) {
-        if (scene->playButton->isEnabled()) break;
-        const std::vector<int> selected = selection();
-        if (!std::binary_search(selected.begin(), selected.end(), card)) {
-          press(input, pointOnCard(card));
-        }
+    // until the play button takes the selection.
+    for (int card : move) {
+      if (scene->playButton->isEnabled()) break;
+      const std::vector<int> selected = selection();
+      if (!std::binary_search(selected.begin(), selected.end(), card)) {
+        press(input, pointOnCard(card));
       }
     }
     ASSERT_TRUE(scene->playButton->isEnabled()) << "no playable selection";

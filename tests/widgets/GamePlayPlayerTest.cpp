@@ -382,6 +382,18 @@ TEST_F(GamePlayPlayerTest, CardBackCountsStayWithinAHand) {
   EXPECT_EQ(panel->getDealtCount(), 0);
 }
 
+TEST_F(GamePlayPlayerTest, AResumedHandShowsTheBacksOfComputerSeatsOnly) {
+  Player record;
+  record.cards = {0, 5, 9, 17, 30, 44};
+  for (const int seat : {0, 1, 2, 3}) {
+    RefPtr<GamePlayPlayer> panel = addPanel(seat, BigInt(0));
+    record.seatIndex = seat;
+    panel->UpdatePlayer(record);
+    EXPECT_EQ(visibleBacks(*panel), seat == 0 ? 0 : 6) << seat;
+    EXPECT_EQ(panel->playerRecord().cards, record.cards) << seat;
+  }
+}
+
 // ---- Looks.
 
 TEST_F(GamePlayPlayerTest, FreezingPlaysAlwaysAndANewHandFadesTheLookOut) {
