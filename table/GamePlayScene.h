@@ -487,12 +487,12 @@ class GamePlayScene : public platform::Scene {
 
   // Chip transfers. A doubled hand's bonus is part of the result it doubles: it enters
   // MissingMoney when that result is announced, and the chips and coins only show it.
-  bool humanHandResultAnnounced = false;  // the hand's result is in MissingMoney
-  bool handResultDoubled = false;         // the hand's result was announced with its bonus
+  bool humanHandResultAnnounced = false;    // the hand's result is in MissingMoney
+  bool handResultDoubled = false;           // the hand's result was announced with its bonus
   std::array<bool, 4> resultChipDoubled{};  // by seat: the running show pays the human twice
 
   // Placements, bombs and the end of a hand.
-  BigInt instantWinTotal;  // the instant win settled at its event, still to be shown
+  BigInt instantWinTotal;       // the instant win settled at its event, still to be shown
   bool handJackpotFed = false;  // the hand's share is in the jackpot
   BigInt handJackpotShare;      // fed at the hand's end, still to be counted by the results
 

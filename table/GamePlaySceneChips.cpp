@@ -28,8 +28,8 @@ void GamePlayScene::announceHumanHandResult() {
     return;
   }
   humanHandResultAnnounced = true;
-  BigInt result = GameSettings::SelectedBetLimit * BigInt(gameState.getPlayerEndGamePoint(0) +
-                                                          gameState.getPlayerDeathCardPoint(0));
+  BigInt result = GameSettings::SelectedBetLimit *
+                  BigInt(gameState.getPlayerEndGamePoint(0) + gameState.getPlayerDeathCardPoint(0));
   // The bonus of a doubled hand is the human's as soon as the result is: announced with it,
   // a table left or stopped before the coins fly keeps it. Nothing is paid to the human after
   // this result, so the doubling is used up in the same save: a table left or stopped before

@@ -263,8 +263,7 @@ void GamePlayScene::onHandFinishedDelayCallback() {
   doShowGamePoint();
   doShowPlayerRemainCardInterface();
   after(*this, kDeathCardsDelay, [this] { showDeathCardDelayCallback(); });
-  if (jackpot)
-    jackpot->CountChip(std::exchange(handJackpotShare, BigInt(0)), kJackpotCountSeconds);
+  if (jackpot) jackpot->CountChip(std::exchange(handJackpotShare, BigInt(0)), kJackpotCountSeconds);
   GameSettings::SaveGame();
 }
 

@@ -168,8 +168,8 @@ void GamePlayScene::buildBackground() {
 
 // ---- Stage 1: the table picture.
 void GamePlayScene::buildTablePicture() {
-  RefPtr<platform::Sprite> table =
-      WidgetKit::frameSprite(WidgetKit::numberedName("table_%d.png", GameSettings::SelectedTableIndex));
+  RefPtr<platform::Sprite> table = WidgetKit::frameSprite(
+      WidgetKit::numberedName("table_%d.png", GameSettings::SelectedTableIndex));
   table->setPosition(tableCentre);
   addChild(table, 0);
 }
@@ -544,6 +544,13 @@ void GamePlayScene::finishLoading() {
          platform::FadeOut::create(kOverlayFadeSeconds),
          platform::CallBack::create([this] { loadResourceDoneCallback(); })}));
   }
+  // What an earlier table left unsettled is applied before the resumed hand can announce
+  // money of its own (its instant win), which its own show then moves into the wallet.
+  if (GameSettings::MissingMoney != BigInt(0)) {
+    if (!seatPanels.empty()) seatPanels[0]->UpdateChip(GameSettings::MissingMoney, 1.0f);
+    GameSettings::MissingMoney = BigInt(0);
+    GameSettings::SaveGame();
+  }
   if (tag() == kResumeTag) {
     startGameFromSaveData();
   } else {
@@ -551,10 +558,5 @@ void GamePlayScene::finishLoading() {
     // The first-run panel keeps both menus disabled until it closes.
     const bool firstRunShown = firstRunPanel && firstRunPanel->isVisible();
     if (buttonMenu && !firstRunShown) buttonMenu->setEnabled(true);
-  }
-  if (GameSettings::MissingMoney != BigInt(0)) {
-    if (!seatPanels.empty()) seatPanels[0]->UpdateChip(GameSettings::MissingMoney, 1.0f);
-    GameSettings::MissingMoney = BigInt(0);
-    GameSettings::SaveGame();
   }
 }

@@ -16,6 +16,27 @@ using tablehands::humanGoesOutWithABombOnATwo;
 class GamePlaySceneHandEndThreaded : public TablePlayFixture {
  protected:
   BigInt jackpotNow() { return GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel]; }
+
+  // The back key: the table fades to the main menu; the settings are read back as a kill
+  // at this point would find them.
+  void leaveTheTable() {
+    scene->backButtonCallback();
+    stepSeconds(0.5);
+    scene = nullptr;
+    GameSettings::LoadGame();
+  }
+  // The main menu builds and adds what the table left unsettled: the wallet holds money.
+  void expectTheMenuToSettle(const BigInt& money) {
+    stepSeconds(3.0);
+    EXPECT_EQ(GameSettings::TotalHumanChip, money);
+    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+  }
+  // A new table, held still as the fixture's first one.
+  void openAnotherTable() {
+    openTable();
+    scene->tablePhase = 0;
+    stepSeconds(0.6);
+  }
 };
 
 TEST_F(GamePlaySceneHandEndThreaded, AHandWonByTheHumanRunsItsTimelineAndPaysTheWalletOnce) {
@@ -184,21 +205,14 @@ TEST_F(GamePlaySceneHandEndThreaded, LeavingInTheInstantWinsFirstSecondKeepsTheW
     EXPECT_EQ(jackpotNow(), BigInt(0));
 
     stepSeconds(c.leaveAfter);
-    scene->backButtonCallback();
-    stepSeconds(0.5);  // the fade to the main menu
-    scene = nullptr;
-    GameSettings::LoadGame();  // what a kill at this point would find
+    leaveTheTable();
     EXPECT_EQ(humanMoney(), wallet + won);
     EXPECT_EQ(jackpotNow(), BigInt(0));
     EXPECT_EQ(GameSettings::FirstJackpotForHuman, c.seat == 0);
     EXPECT_FALSE(store().getBool("game_key_have_save_data", true));
-    stepSeconds(3.0);  // the main menu builds and adds what the table left unsettled
-    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + won);
-    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+    expectTheMenuToSettle(wallet + won);
 
-    openTable();
-    scene->tablePhase = 0;
-    stepSeconds(0.6);
+    openAnotherTable();
   }
 }
 
@@ -363,18 +377,11 @@ TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultIsAnnouncedWithItsBonus)
       continue;
     }
     stepSeconds(c.leaveAfter);
-    scene->backButtonCallback();
-    stepSeconds(0.5);  // the fade to the main menu
-    scene = nullptr;
-    GameSettings::LoadGame();  // what a kill at this point would find
+    leaveTheTable();
     EXPECT_EQ(humanMoney(), wallet + doubledResult);
-    stepSeconds(3.0);  // the main menu builds and adds what the table left unsettled
-    EXPECT_EQ(GameSettings::TotalHumanChip, wallet + doubledResult);
-    EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
+    expectTheMenuToSettle(wallet + doubledResult);
 
-    openTable();
-    scene->tablePhase = 0;
-    stepSeconds(0.6);
+    openAnotherTable();
   }
 }
 
@@ -398,15 +405,10 @@ TEST_F(GamePlaySceneHandEndThreaded, TheHandsJackpotShareIsSavedWithItsResult) {
     stepSeconds(leaveAfter);
     EXPECT_EQ(scene->jackpot->amountLabel()->shownTotal(), pot) << "counted by the results";
 
-    scene->backButtonCallback();
-    stepSeconds(0.5);  // the fade to the main menu
-    scene = nullptr;
-    GameSettings::LoadGame();  // what a kill at this point would find
+    leaveTheTable();
     EXPECT_EQ(jackpotNow(), pot + share);
 
-    openTable();
-    scene->tablePhase = 0;
-    stepSeconds(0.6);
+    openAnotherTable();
   }
 }
 
@@ -427,7 +429,9 @@ TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultUsesItsDoublingUp) {
   };
   for (const Case& c : {Case{"the human goes out", humanGoesOutWith({0}), {0}, true},
                         Case{"the human frozen while the hand goes on",
-                             tablehands::humanFrozenWhileTheHandGoesOn(), {49}, false}}) {
+                             tablehands::humanFrozenWhileTheHandGoesOn(),
+                             {49},
+                             false}}) {
     SCOPED_TRACE(c.name);
     GameSettings::DoubleChipCount = 0;
     GameSettings::IsRewardedVideoAdLoaded = true;  // a video to offer, were the offer open
@@ -447,9 +451,7 @@ TEST_F(GamePlaySceneHandEndThreaded, ADoubledHandsResultUsesItsDoublingUp) {
       EXPECT_FALSE(scene->doubleChipButton->isVisible()) << "offered during the doubled results";
     }
     GameSettings::IsRewardedVideoAdLoaded = false;
-    openTable();
-    scene->tablePhase = 0;
-    stepSeconds(0.6);
+    openAnotherTable();
   }
 }
 

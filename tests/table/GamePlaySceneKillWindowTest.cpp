@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -30,24 +31,28 @@ using platform::UserDefault;
 
 // The process may be killed after any flush of the store: at the end of every tick, or when
 // the application has gone to the background. Whatever the file holds then must be one
-// state: restarted from it, the game continues the saved hand (if any) and the human ends
-// with every result of the hand announced exactly once, none lost and none paid twice.
+// state: the human's money (wallet plus MissingMoney) and the level's jackpot hold every
+// result announced so far, and restarted from it, the game continues the saved hand (if
+// any) so that every result of the hand is announced exactly once, none lost and none
+// paid twice.
 //
 // A case plays one hand on a table whose store is a file. After every tick, after every
 // move of the human (the application sent to the background right after the touch) and in
 // the tick of the hand's end (sent to the background as well), the file is decoded and
 // kept when it changed. Then, for each file kept, the game is started afresh from it and
-// the saved hand played to its end; the human's money (wallet plus MissingMoney) must be
-// the money before the hand plus the results announced along the way the hand went: the
+// the saved hand played to its end; the human's money and the jackpot must be what they
+// were before the hand plus the results announced along the way the hand went: the
 // original's bombs up to the move the saved record holds, and whatever the continued hand
 // announced. An instant win and the hand's own result decide the hand: the original's
-// count only when the file holds no record still to be played.
+// count only when the file holds no record still to be played. In a doubled hand every
+// transfer to the human is paid twice, and the human's result uses the doubling up.
 class TableKillWindowThreaded : public TablePlayFixture {
  protected:
-  // A result of the hand for the human, at the bet.
+  // A result of the hand, at the bet.
   struct Announcement {
     std::size_t move;  // moves in the turn log when it was announced
-    BigInt amount;
+    BigInt money;      // the human's
+    BigInt jackpot;    // the level's jackpot
     bool decidesHand;  // the hand's result or an instant win, not a bomb
   };
 
@@ -58,16 +63,19 @@ class TableKillWindowThreaded : public TablePlayFixture {
       GameState* live = &state;
       auto bomb = state.bombScoreEvent;
       state.bombScoreEvent = [this, live, bomb](BombScore score) {
-        const BigInt points = GameSettings::SelectedBetLimit * BigInt(score.points);
-        if (score.bomberSeat == 0) entries.push_back({live->turnHistories.size(), points, false});
-        if (score.bombedSeat == 0) entries.push_back({live->turnHistories.size(), -points, false});
+        if (score.points > 0) {
+          const BigInt points = GameSettings::SelectedBetLimit * BigInt(score.points);
+          BigInt money;
+          if (score.bomberSeat == 0) money = doubled() ? points + points : points;
+          if (score.bombedSeat == 0) money = -points;
+          entries.push_back({live->turnHistories.size(), money, points / jackpotDivisor(), false});
+        }
         bomb(score);
       };
       auto lucky = state.luckyWinEvent;
       state.luckyWinEvent = [this, lucky](int seat, std::vector<int> cards) {
-        if (seat == 0)
-          entries.push_back(
-              {0, GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel], true});
+        const BigInt pot = GameSettings::TotalGameJackpots[GameSettings::SelectedGameLevel];
+        entries.push_back({0, seat == 0 ? pot : BigInt(0), -pot, true});
         lucky(seat, std::move(cards));
       };
       auto death = state.playerDeathEvent;
@@ -78,22 +86,35 @@ class TableKillWindowThreaded : public TablePlayFixture {
       auto finished = state.handFinishedEvent;
       state.handFinishedEvent = [this, live, finished] {
         announceResult(*live);
+        const BigInt points = GameSettings::SelectedBetLimit * BigInt(live->getTotalGamePoint());
+        entries.push_back({live->turnHistories.size(), BigInt(0), points / jackpotDivisor(), true});
         finished();
       };
     }
     std::vector<Announcement> entries;
+    // The index of the human's result among the entries; the largest value until announced.
+    std::size_t humanResult = std::numeric_limits<std::size_t>::max();
 
    private:
-    // The human's result enters the money once, at the freeze of its seat or at the end.
+    static bool doubled() { return GameSettings::DoubleChipCount == 0; }
+    static BigInt jackpotDivisor() { return BigInt(GameSettings::FavoriteTableMode == 0 ? 4 : 8); }
+    // The human's result enters the money once, at the freeze of its seat or at the end;
+    // in a doubled hand with every loss paid to the human a second time.
     void announceResult(const GameState& state) {
-      if (resultAnnounced) return;
-      resultAnnounced = true;
-      entries.push_back({state.turnHistories.size(),
-                         GameSettings::SelectedBetLimit * BigInt(state.getPlayerEndGamePoint(0) +
-                                                                 state.getPlayerDeathCardPoint(0)),
-                         true});
+      if (humanResult < entries.size()) return;
+      const BigInt bet = GameSettings::SelectedBetLimit;
+      BigInt money =
+          bet * BigInt(state.getPlayerEndGamePoint(0) + state.getPlayerDeathCardPoint(0));
+      for (const Player& seat : doubled() ? state.getAllPlayers() : std::vector<Player>{}) {
+        if (seat.playerState == PlayerState::NotSeated) continue;
+        if (seat.endGamePointTo == 0 && seat.endGamePoint < 0)
+          money -= bet * BigInt(seat.endGamePoint);
+        if (seat.deathCardPointTo == 0 && seat.deathCardPoint < 0)
+          money -= bet * BigInt(seat.deathCardPoint);
+      }
+      humanResult = entries.size();
+      entries.push_back({state.turnHistories.size(), money, BigInt(0), true});
     }
-    bool resultAnnounced = false;
   };
 
   // The store file after a flush, and how many announcements the hand had made by then.
@@ -109,9 +130,9 @@ class TableKillWindowThreaded : public TablePlayFixture {
     UserDefault::install(std::make_unique<UserDefault>());
   }
 
-  // A new player's store in a file, a wealthy wallet, no help in the deal, and the modes
-  // and bet of the case (a bet the slider offers in the mode).
-  void startCase(int gameMode, int tableMode) {
+  // A new player's store in a file, a wealthy wallet, no help in the deal, and the modes,
+  // bet and doubling of the case (a bet the slider offers in the mode).
+  void startCase(int gameMode, int tableMode, bool doubled = false) {
     if (scene) scene->GameEnd();
     scene = nullptr;
     platform::testing::resetPlatformServices();
@@ -126,6 +147,7 @@ class TableKillWindowThreaded : public TablePlayFixture {
     GameSettings::FavoriteGameMode = gameMode;
     GameSettings::FavoriteTableMode = tableMode;
     GameSettings::SelectedBetLimit = gameMode == 2 ? 2000 : 1000;
+    GameSettings::DoubleChipCount = doubled ? 0 : -1;
     GameSettings::SaveGame();
     original = MoneyLog();
     snapshots.clear();
@@ -135,7 +157,7 @@ class TableKillWindowThreaded : public TablePlayFixture {
   void openTableAndLog() {
     openTable();
     original.bind(scene->gameState);
-    moneyBefore = humanMoney();
+    keepTheStateBefore();
   }
 
   // A hand in progress in place of the dealt one, saved as after the human's last move.
@@ -144,11 +166,17 @@ class TableKillWindowThreaded : public TablePlayFixture {
     scene->tablePhase = 0;
     stepSeconds(0.6);
     original.bind(scene->gameState);
-    moneyBefore = humanMoney();
+    keepTheStateBefore();
     playHand(setup);
     scene->saveGameState();
     stepFrames(1, kFrame);  // the save is written before the hand goes on
     if (scene->gameState.getCurrentPlayerTurn() != 0) scene->startMove(scene->gameState);
+  }
+
+  void keepTheStateBefore() {
+    moneyBefore = humanMoney();
+    jackpotsBefore = GameSettings::TotalGameJackpots;
+    doubleChipBefore = GameSettings::DoubleChipCount;
   }
 
   std::filesystem::path storeFile() const { return folder / std::string(UserDefault::kFileName); }
@@ -193,21 +221,36 @@ class TableKillWindowThreaded : public TablePlayFixture {
     }
     ASSERT_TRUE(ended);
     ASSERT_EQ(scene->tablePhase, 1);
-    EXPECT_EQ(humanMoney(), moneyBefore + sum(original.entries, original.entries.size(), -1));
+    const std::size_t made = original.entries.size();
+    EXPECT_EQ(humanMoney(), moneyBefore + sum(original.entries, made, -1, &Announcement::money));
+    expectJackpot(sum(original.entries, made, -1, &Announcement::jackpot));
     scene->GameEnd();
     scene = nullptr;
   }
 
   // The announcements among the first `made` that a file holding a record of `movesSaved`
   // moves already includes: every one without a record (-1), else the bombs of those moves.
-  static BigInt sum(const std::vector<Announcement>& entries, std::size_t made, long movesSaved) {
+  static BigInt sum(const std::vector<Announcement>& entries, std::size_t made, long movesSaved,
+                    BigInt Announcement::*amount) {
     BigInt total;
     for (std::size_t i = 0; i < made && i < entries.size(); ++i) {
       const Announcement& a = entries[i];
       if (movesSaved < 0 || (!a.decidesHand && a.move <= static_cast<std::size_t>(movesSaved)))
-        total += a.amount;
+        total += a.*amount;
     }
     return total;
+  }
+
+  // The jackpot of the table's level moved by change; the other levels' did not move.
+  void expectJackpot(const BigInt& change) const {
+    std::vector<BigInt> expected = jackpotsBefore;
+    expected[GameSettings::SelectedGameLevel] += change;
+    EXPECT_EQ(GameSettings::TotalGameJackpots, expected);
+  }
+
+  // A doubled hand stays doubled until the human's result uses its doubling up.
+  int doubleChipAfter(bool resultAnnounced) const {
+    return resultAnnounced && doubleChipBefore == 0 ? -1 : doubleChipBefore;
   }
 
   // A new process: fresh platform services and a store holding what the file holds (the
@@ -244,6 +287,12 @@ class TableKillWindowThreaded : public TablePlayFixture {
       SCOPED_TRACE("file " + std::to_string(i) + " of " + std::to_string(snapshots.size()));
       const Snapshot& kept = snapshots[i];
       ASSERT_NO_FATAL_FAILURE(restartFrom(kept.text));
+      // The file itself holds every result announced by its flush.
+      EXPECT_EQ(humanMoney(),
+                moneyBefore + sum(original.entries, kept.announced, -1, &Announcement::money));
+      expectJackpot(sum(original.entries, kept.announced, -1, &Announcement::jackpot));
+      EXPECT_EQ(GameSettings::DoubleChipCount,
+                doubleChipAfter(original.humanResult < kept.announced));
       const UserDefault& restored = UserDefault::shared();
       long movesSaved = -1;
       MoneyLog continued;
@@ -261,10 +310,16 @@ class TableKillWindowThreaded : public TablePlayFixture {
         stepFrames(2, kFrame);
         scene->GameEnd();
         scene = nullptr;
+        EXPECT_EQ(GameSettings::DoubleChipCount,
+                  doubleChipAfter(continued.humanResult < continued.entries.size()));
       }
-      const BigInt expected = moneyBefore + sum(original.entries, kept.announced, movesSaved) +
-                              sum(continued.entries, continued.entries.size(), -1);
-      EXPECT_EQ(humanMoney(), expected) << (movesSaved < 0 ? "no saved hand" : "a saved hand");
+      const auto expected = [&](BigInt Announcement::*amount) {
+        return sum(original.entries, kept.announced, movesSaved, amount) +
+               sum(continued.entries, continued.entries.size(), -1, amount);
+      };
+      EXPECT_EQ(humanMoney(), moneyBefore + expected(&Announcement::money))
+          << (movesSaved < 0 ? "no saved hand" : "a saved hand");
+      expectJackpot(expected(&Announcement::jackpot));
     }
     EXPECT_GT(resumed, 0u) << "some file held a hand to continue";
   }
@@ -273,6 +328,8 @@ class TableKillWindowThreaded : public TablePlayFixture {
   GameApplication application{nullptr};
   MoneyLog original;
   BigInt moneyBefore;
+  std::vector<BigInt> jackpotsBefore;
+  int doubleChipBefore = -1;
   std::vector<Snapshot> snapshots;
 };
 
@@ -282,12 +339,15 @@ TEST_F(TableKillWindowThreaded, EveryFlushOfASeededHandRestartsWithTheResultsOnc
     int gameMode;   // GameSettings::FavoriteGameMode
     int tableMode;  // GameSettings::FavoriteTableMode
     std::uint32_t dealSeed;
+    bool doubled = false;
   };
   for (const Case& c :
        {Case{"placement", 0, 0, 7}, Case{"placement", 0, 0, 12}, Case{"winner takes all", 1, 0, 5},
-        Case{"card count", 2, 0, 3}, Case{"card count at two seats", 2, 1, 9}}) {
+        Case{"card count", 2, 0, 3}, Case{"card count at two seats", 2, 1, 9},
+        // Doubled: the human's winnings (it wins this deal) are paid twice.
+        Case{"card count at two seats, doubled", 2, 1, 6, true}}) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.dealSeed));
-    startCase(c.gameMode, c.tableMode);
+    startCase(c.gameMode, c.tableMode, c.doubled);
     GameState::setShuffleSource(
         [seed = c.dealSeed](DeckOfCards& deck) { deck.shuffleDeckOfCards(seed); });
     openTableAndLog();
@@ -322,15 +382,23 @@ TEST_F(TableKillWindowThreaded, EveryFlushAroundBombsAndFreezesRestartsWithTheRe
     const char* name;
     int gameMode;  // GameSettings::FavoriteGameMode of the hand's code
     gamefixtures::HandSetup hand;
+    bool doubled;
   };
   for (const Case& c :
        {Case{"a computer closes the round of the human's bomb", 0,
-             tablehands::humanGoesOutWithABombOnATwo(1)},
-        Case{"the human's bomb ends the hand", 2, tablehands::humanGoesOutWithABombOnATwo(3)},
+             tablehands::humanGoesOutWithABombOnATwo(1), false},
+        Case{"the human's bomb ends the hand", 2, tablehands::humanGoesOutWithABombOnATwo(3),
+             false},
         Case{"the human frozen while the hand goes on", 0,
-             tablehands::humanFrozenWhileTheHandGoesOn()}}) {
+             tablehands::humanFrozenWhileTheHandGoesOn(), false},
+        // The bomb's chips close and their coins bring the bonus.
+        Case{"a computer closes the round of the human's bomb, doubled", 0,
+             tablehands::humanGoesOutWithABombOnATwo(1), true},
+        // The results end the bomb's chips early: the bonus comes from the badge alone.
+        Case{"the human's bomb ends the hand, doubled", 2,
+             tablehands::humanGoesOutWithABombOnATwo(3), true}}) {
     SCOPED_TRACE(c.name);
-    startCase(c.gameMode, 0);
+    startCase(c.gameMode, 0, c.doubled);
     playHandInProgress(c.hand);
     ASSERT_NO_FATAL_FAILURE(playAndKeepEveryFlush());
     ASSERT_NO_FATAL_FAILURE(checkEveryRestart());

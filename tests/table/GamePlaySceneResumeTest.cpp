@@ -257,6 +257,9 @@ TEST_F(TableResumeThreaded, AHandSavedAtTheEndOfItsDealIsCheckedForAnInstantWin)
       EXPECT_EQ(GameSettings::TotalHumanChip + GameSettings::MissingMoney,
                 wallet + BigInt(c.winner == 0 ? 50000 : 0));
       EXPECT_EQ(GameSettings::FirstJackpotForHuman, c.winner == 0);
+      stepSeconds(1.5);  // the win's show has moved it into the wallet, once
+      EXPECT_EQ(GameSettings::TotalHumanChip, wallet + BigInt(c.winner == 0 ? 50000 : 0));
+      EXPECT_EQ(GameSettings::MissingMoney, BigInt(0));
     }
     scene->GameEnd();
   }
