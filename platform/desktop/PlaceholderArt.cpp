@@ -587,6 +587,14 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
     for (int i = 4; i >= 1; --i) {
       c.fillEllipse({w / 2, h / 2}, i * 0.125f * w, i * 0.125f * h, {120, 230, 120, 70});
     }
+  } else if (art.has("background") && !art.language.empty()) {
+    // A popup's background in one language: the real one holds the popup's message, so its
+    // words stand along the top, clear of the buttons the popup lays over its lower part.
+    paintPanel(c, fonts_, art, hueOf(path.substr(0, path.find('/')), 0.45f, 0.6f), false);
+    ArtName message = art;
+    std::erase(message.words, "background");
+    c.drawText(fonts_.artFont(static_cast<int>(0.12f * h)), message.title(), {w / 2, 0.16f * h},
+               0.9f * w, kGold);
   } else if (art.state != State::None || art.has("btn") || art.has("button")) {
     paintButton(c, fonts_, art);
   } else if (art.has("avatar") && !art.numbers.empty()) {

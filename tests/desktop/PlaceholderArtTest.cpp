@@ -112,6 +112,23 @@ TEST_F(PlaceholderArtTest, TheDeckShopsItemBackgroundIsAPanelNotACard) {
       << "not painted as the shop's other backgrounds";
 }
 
+// The unfinished hand's popup lays its buttons over the lower part of its background: the
+// background's words stand along its top only.
+TEST_F(PlaceholderArtTest, APopupsBackgroundKeepsItsWordsClearOfItsButtons) {
+  const Canvas background = paint("savegame/ms_btn_savegame_background_en.png", 700, 400);
+  const Canvas plain = paint("savegame/panel.png", 700, 400);
+  int top = 0;
+  int below = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 700; ++x) {
+      const bool differs = background.pixel(x, y) != plain.pixel(x, y);
+      (y < 120 ? top : below) += differs;
+    }
+  }
+  EXPECT_GT(top, 700 * 120 / 50) << "no words";
+  EXPECT_EQ(below, 0);
+}
+
 TEST_F(PlaceholderArtTest, TheEightCardBacksArePatternedApart) {
   for (int a = 0; a < 8; ++a) {
     for (int b = a + 1; b < 8; ++b) {
