@@ -687,8 +687,9 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
     } else {
       paintBar(c, {45, 45, 60, 255});
     }
-  } else if (art.has("rules")) {
-    // The how-to-play page and its title: the real pictures are the rules' text.
+  } else if (art.has("rules") ||
+             ((art.has("content") || art.has("contents")) && !art.language.empty())) {
+    // The how-to-play page and a popup's message: the real pictures are their text.
     paintPanel(c, fonts_, art, hueOf(path.substr(0, path.find('/')), 0.45f, 0.6f), true);
   } else if (art.has("line")) {
     c.fillRect({0, 0, w, h}, withAlpha(kWhite, 160));

@@ -192,10 +192,21 @@ TEST_F(PlaceholderArtTest, LanguagePicturesShowWordsAndTheVietnameseOnesAreMarke
   EXPECT_GT(opaqueShare(english), 0.05);
   EXPECT_GT(differingShare(english, vietnamese), 0.001);
   EXPECT_GT(differingShare(english, paint("gamestate/three_pairs_en.png", 320, 100)), 0.05);
-  // The how-to-play page is the rules' text: its placeholder names it, unlike a plain panel.
-  EXPECT_GT(differingShare(paint("gamerules/game_rules_en.png", 900, 600),
-                           paint("gamerules/panel.png", 900, 600)),
-            0.01);
+  // Pictures that are text (the how-to-play page, a popup's message) are named by their
+  // placeholders, unlike a plain panel of their folder.
+  struct Text {
+    const char* name;
+    const char* plain;
+    int width, height;
+  };
+  for (const Text t : {Text{"gamerules/game_rules_en.png", "gamerules/panel.png", 900, 600},
+                       Text{"ratescene/rate_contents_en.png", "ratescene/panel.png", 600, 200},
+                       Text{"sharescene/share_content_1_vi.png", "sharescene/panel.png", 600,
+                            200}}) {
+    EXPECT_GT(differingShare(paint(t.name, t.width, t.height), paint(t.plain, t.width, t.height)),
+              0.01)
+        << t.name;
+  }
 }
 
 }  // namespace
