@@ -20,8 +20,8 @@
 // (the program exits with 1 when they do not). With --six_seconds it also runs each
 // position as the driver searches it at the 6 s budget by the fast engine, each in a process
 // of its own: its peak resident memory against the baseline of a process that has not
-// searched, the tree's and the memo tables' size against the cap, the bytes per node, and
-// the latencies of the move outside its budget.
+// searched, the tree's and the memo tables' size against the cap, the bytes per node, the
+// latencies of the move outside its budget and the time to free the kept tree.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -305,7 +305,8 @@ double statusMiB(const char* field) {
 // rules), the peak after it, the tree's and the memo tables' bytes against the cap, the
 // bytes per node, and the milliseconds from the call to the first iteration and from the end
 // of the budget to the move. A second search at the fast-play budget of 0.3 s follows on
-// the same search object, whose start then includes setting aside the full first tree.
+// the same search object, whose start then includes setting aside the full first tree, and
+// last the time to free the search object with the tree it keeps.
 int searchOnePosition(const std::string& name) {
   const SavedPosition* position = nullptr;
   for (const SavedPosition& p : kPositions) {
@@ -318,24 +319,30 @@ int searchOnePosition(const std::string& name) {
   again.thinkTime = 0.3f;
   CardHelper::sharedCardHelper()->resetHistories();
   GameState::g.seed(kSignatureSeed);
-  MonteCarloTreeSearch tree;
+  auto tree = std::make_unique<MonteCarloTreeSearch>();
   const double baseline = statusMiB("VmHWM:");
-  tree.findBestMoveFor(&live);
+  tree->findBestMoveFor(&live);
   const double peak = statusMiB("VmHWM:");
-  const MonteCarloTreeSearch::MoveReport first = tree.getLastMoveReport();
+  const MonteCarloTreeSearch::MoveReport first = tree->getLastMoveReport();
   const double memoMiB = static_cast<double>(CardHelper::sharedCardHelper()->historiesBytes()) / (1 << 20);
-  tree.findBestMoveFor(&again);
-  const MonteCarloTreeSearch::MoveReport second = tree.getLastMoveReport();
+  tree->findBestMoveFor(&again);
+  const MonteCarloTreeSearch::MoveReport second = tree->getLastMoveReport();
+  const double cap = static_cast<double>(tree->getTreeByteCap()) / (1 << 20);
+  // The kept tree is freed with the search, as when the table scene is destroyed.
+  const auto freeBegin = std::chrono::steady_clock::now();
+  tree.reset();
+  const double freeMillis =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - freeBegin)
+          .count();
   const double treeMiB = static_cast<double>(first.treeBytes) / (1 << 20);
   const double nodes = static_cast<double>(first.nodes);
   std::printf(
       "%-4s | %9d %9zu | %7.1f %6.1f %6.0f | %6.0f %6.0f | %7.1f %7.1f %6.1f | %6.2f %6.2f | %6.2f "
-      "%6.2f%s\n",
-      position->name, first.iterations, first.nodes, treeMiB, memoMiB,
-      static_cast<double>(tree.getTreeByteCap()) / (1 << 20),
+      "%6.2f | %6.2f%s\n",
+      position->name, first.iterations, first.nodes, treeMiB, memoMiB, cap,
       nodes > 0 ? static_cast<double>(first.treeBytes) / nodes : 0.0,
       nodes > 0 ? (treeMiB + memoMiB) * (1 << 20) / nodes : 0.0, baseline, peak, peak - baseline,
-      first.startMillis, first.finishMillis, second.startMillis, second.finishMillis,
+      first.startMillis, first.finishMillis, second.startMillis, second.finishMillis, freeMillis,
       first.searched ? "" : " (settled by rule)");
   std::fflush(stdout);
   return 0;
@@ -345,10 +352,10 @@ int searchOnePosition(const std::string& name) {
 bool printSixSecondSearches(const char* program) {
   std::printf(
       "\n6 s searches, fast engine (MiB; bytes per node of the tree, and of tree and memo "
-      "tables; latencies in ms)\n%-4s | %9s %9s | %7s %6s %6s | %6s %6s | %7s %7s %6s | %6s "
-      "%6s | %6s %6s\n",
+      "tables; latencies and freeing the kept tree in ms)\n%-4s | %9s %9s | %7s %6s %6s | %6s "
+      "%6s | %7s %7s %6s | %6s %6s | %6s %6s | %6s\n",
       "pos", "iters", "nodes", "tree", "memo", "cap", "B/n", "all/n", "base", "peak", "added",
-      "start", "finish", "start2", "fin2");
+      "start", "finish", "start2", "fin2", "free");
   std::fflush(stdout);
   bool ran = true;
   for (const SavedPosition& position : kPositions) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,6 +112,7 @@ FastSearch::FastSearch(const MTCTNode& rootNode, std::size_t cap) : scratch(root
 void FastSearch::restart(const MTCTNode& rootNode, std::size_t cap) {
   scratch = rootNode.getState();
   byteCap = cap;
+  allocationFailed = false;
   slots.clear();
   details.clear();
   cardPool.clear();
@@ -180,6 +182,7 @@ std::size_t FastSearch::getTreeBytes() const {
 }
 
 bool FastSearch::isTreeFull() const {
+  if (allocationFailed) return true;
   if (byteCap == 0) return false;
   // Room for the next chunk of every pool, which is the most one iteration can take.
   const std::size_t next =
@@ -196,12 +199,40 @@ bool FastSearch::isTreeFull() const {
 }
 
 bool FastSearch::runIteration() {
-  if (isTreeFull()) return false;
-  const std::uint32_t slot = expand(selection());
-  int point = 0;
-  const int winnerSeat = simulate(slot, point);
-  backpropagation(winnerSeat, point);
+  while (isTreeFull()) {
+    if (allocationFailed || !releaseKeptChunk()) return false;
+  }
+  // What an iteration that fails to allocate takes back: the child it added. Nothing else
+  // it changed is read again before restart().
+  std::uint32_t leaf = kNone;
+  std::uint16_t leafChildren = 0;
+  const std::uint32_t nodes = details.size();
+  try {
+    leaf = selection();
+    leafChildren = slots[leaf].childCount;
+    const std::uint32_t slot = expand(leaf);
+    int point = 0;
+    const int winnerSeat = simulate(slot, point);
+    backpropagation(winnerSeat, point);
+  } catch (const std::bad_alloc&) {
+    if (leaf != kNone) slots[leaf].childCount = leafChildren;
+    details.truncate(nodes);
+    allocationFailed = true;
+    return false;
+  }
   return true;
+}
+
+bool FastSearch::releaseKeptChunk() {
+  const std::size_t most = std::max(
+      {slots.keptBytes(), details.keptBytes(), cardPool.keptBytes(), movePool.keptBytes(),
+       beatClasses.keptBytes(), moveLists.keptBytes(), listPool.keptBytes(),
+       leadIndex.keptBytes(), handIndex.keptBytes()});
+  if (most == 0) return false;
+  auto release = [most](auto& pool) { return pool.keptBytes() == most && pool.releaseKept(); };
+  return release(slots) || release(details) || release(cardPool) || release(movePool) ||
+         release(beatClasses) || release(moveLists) || release(listPool) ||
+         release(leadIndex) || release(handIndex);
 }
 
 int FastSearch::runIterations(int count) {
@@ -244,17 +275,46 @@ std::uint32_t FastSearch::selection() {
   }
 }
 
-std::uint32_t FastSearch::bestChild(const Slot* children, std::uint32_t count, double logVisits) {
-  std::uint32_t best = 0;
-  double bestValue = 0.0;
-  auto consider = [&best, &bestValue](std::uint32_t i, double value) {
+namespace {
+
+// The children from index from on, one at a time, as MTCTNode::getUCT values them: a later
+// child replaces the best only with a strictly greater value.
+std::uint32_t scanChildren(const FastSearch::Slot* children, std::uint32_t from,
+                           std::uint32_t count, double logVisits, std::uint32_t best,
+                           double bestValue) {
+  for (std::uint32_t i = from; i < count; ++i) {
+    const FastSearch::Slot& c = children[i];
+    double value = 0.0;
+    if (c.realPlayed != 0) {
+      const double visits = c.realPlayed;
+      value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
+    }
     if (i == 0 || value > bestValue) {
       best = i;
       bestValue = value;
     }
-  };
+  }
+  return best;
+}
+
+}  // namespace
+
+std::uint32_t FastSearch::bestChildOneByOne(const Slot* children, std::uint32_t count,
+                                            double logVisits) {
+  return scanChildren(children, 0, count, logVisits, 0, 0.0);
+}
+
+std::uint32_t FastSearch::bestChild(const Slot* children, std::uint32_t count, double logVisits) {
+  std::uint32_t best = 0;
+  double bestValue = 0.0;
   std::uint32_t i = 0;
 #if defined(__SSE2__)
+  auto consider = [&best, &bestValue](std::uint32_t at, double value) {
+    if (at == 0 || value > bestValue) {
+      best = at;
+      bestValue = value;
+    }
+  };
   // Two children at a time: packed division, square root, product and sum round each
   // lane exactly as the scalar operations do, so the values are the same.
   const __m128d logs = _mm_set1_pd(logVisits);
@@ -274,16 +334,7 @@ std::uint32_t FastSearch::bestChild(const Slot* children, std::uint32_t count, d
     consider(i + 1, lanes[1]);
   }
 #endif
-  for (; i < count; ++i) {
-    const Slot& c = children[i];
-    double value = 0.0;
-    if (c.realPlayed != 0) {
-      const double visits = c.realPlayed;
-      value = c.winCount / visits + kExploration * std::sqrt(logVisits / visits);
-    }
-    consider(i, value);
-  }
-  return best;
+  return scanChildren(children, i, count, logVisits, best, bestValue);
 }
 
 double FastSearch::logOf(std::int32_t visits) {

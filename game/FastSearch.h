@@ -41,11 +41,15 @@ class FastSearch {
   FastSearch(const FastSearch&) = delete;
   FastSearch& operator=(const FastSearch&) = delete;
 
-  // Forgets the tree and starts a new one at root, keeping every chunk for reuse.
+  // Forgets the tree and starts a new one at root, keeping every chunk for reuse; the
+  // chunks the new tree does not refill are freed once it would otherwise stop at the cap,
+  // so it stops where a fresh tree would.
   void restart(const MTCTNode& root, std::size_t byteCap);
 
   // One iteration: selection, expansion, playout, back-propagation; false, doing nothing,
-  // once the next chunk one iteration may need would not fit under the cap.
+  // once the next chunk one iteration may need would not fit under the cap. An iteration
+  // that fails to allocate (std::bad_alloc) leaves the tree as it was before it, and the
+  // search stops there as at the cap.
   bool runIteration();
   // Up to count iterations; returns how many ran.
   int runIterations(int count);
@@ -53,13 +57,31 @@ class FastSearch {
   // Whether CardHelper::getAllBombs finds a bomb in the hand (a mask of card ids).
   static bool holdsBomb(std::uint64_t hand);
 
-  // Whether the next chunk one iteration may need would not fit under the cap.
+  // Whether the next chunk one iteration may need would not fit under the cap with the
+  // chunks held now, or an allocation has failed.
   bool isTreeFull() const;
   std::size_t getNodeCount() const { return details.size(); }
   // Every chunk the search's pools hold, in use or kept for reuse, in bytes.
   std::size_t getTreeBytes() const;
   // The counters of the root's children built so far, in move order.
   std::vector<MTCTNode::Statistics> rootChildStatistics() const;
+
+  // What selection reads of a node, in its parent's block of children.
+  struct Slot {
+    std::int32_t realPlayed;
+    std::int32_t winCount;
+    std::uint32_t firstChild;  // slot of the first child; kNone until the first expansion
+    std::uint16_t childCount;
+    std::uint16_t moveCount;  // 0: the hand is over here
+    std::uint32_t detail;     // details index; the node is built once its slot is reached
+  };
+  // The index of the first child with the strictly greatest upper-confidence value, as
+  // MTCTNode::getBestChildren chooses; logVisits is the log of the parent's visits. The
+  // first form takes two children at a time where the processor has packed double
+  // arithmetic, the second one at a time; both give the same index.
+  static std::uint32_t bestChild(const Slot* children, std::uint32_t count, double logVisits);
+  static std::uint32_t bestChildOneByOne(const Slot* children, std::uint32_t count,
+                                         double logVisits);
 
  private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -123,15 +145,6 @@ class FastSearch {
     MoveSpan moves{kNone, 0};
   };
 
-  // What selection reads of a node, in its parent's block of children.
-  struct Slot {
-    std::int32_t realPlayed;
-    std::int32_t winCount;
-    std::uint32_t firstChild;  // slot of the first child; kNone until the first expansion
-    std::uint16_t childCount;
-    std::uint16_t moveCount;  // 0: the hand is over here
-    std::uint32_t detail;     // details index; the node is built once its slot is reached
-  };
   static_assert(sizeof(Slot) == 20);
 
   // The rest of a node.
@@ -143,8 +156,9 @@ class FastSearch {
 
   void startTree(const MTCTNode& root);
   std::uint32_t selection();
-  // The index of the first child with the strictly greatest upper-confidence value.
-  static std::uint32_t bestChild(const Slot* children, std::uint32_t count, double logVisits);
+  // Frees one chunk kept from an earlier tree that this one does not use, from the pool that
+  // keeps the most; false when none is left.
+  bool releaseKeptChunk();
   // std::log of a visit count, remembered for the counts below kLogTableSize.
   double logOf(std::int32_t visits);
   std::uint32_t expand(std::uint32_t slot);
@@ -206,6 +220,7 @@ class FastSearch {
   int searchingSeat = 0;
   int gameMode = 1;
   std::size_t byteCap = 0;
+  bool allocationFailed = false;  // an iteration could not allocate: the search is over
 
   // Chunk sizes: each pool grows by at most one chunk in an iteration, so the cap is kept
   // by leaving room for one more chunk of each before every iteration.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -174,10 +175,18 @@ int MonteCarloTreeSearch::searchRoot(const GameState& live, std::int64_t start,
                                      std::chrono::steady_clock::time_point callBegin) {
   if (engine == Engine::Fast && FastSearch::supports(root->getState()) &&
       !root->getLegalMoves().empty()) {
-    if (fastTree) {
-      fastTree->restart(*root, treeByteCap);
-    } else {
-      fastTree = std::make_unique<FastSearch>(*root, treeByteCap);
+    try {
+      if (fastTree) {
+        fastTree->restart(*root, treeByteCap);
+      } else {
+        fastTree = std::make_unique<FastSearch>(*root, treeByteCap);
+      }
+    } catch (const std::bad_alloc&) {
+      // Without memory for a tree the move is chosen from the bare root once the budget is
+      // spent, as from a tree that is full at once.
+      fastTree.reset();
+      lastMoveReport.startMillis = millisSince(callBegin);
+      return iterate(live, start, [] { return false; });
     }
     FastSearch& fast = *fastTree;
     lastMoveReport.startMillis = millisSince(callBegin);

@@ -4,7 +4,8 @@
 // fixed size that are allocated one at a time and never moved or copied: growing never
 // holds an old and a new buffer at once, and an element's address stays valid until
 // clear(). clear() keeps the chunks for reuse, so a pool refilled after clear() allocates
-// nothing until it outgrows what it held before. Owned by one user; not thread-safe.
+// nothing until it outgrows what it held before; releaseKept() frees the kept chunks that a
+// smaller refill leaves unused. Owned by one user; not thread-safe.
 
 #include <cassert>
 #include <cstddef>
@@ -66,6 +67,11 @@ class ChunkedArray {
 
   // Forgets every element and keeps the chunks.
   void clear() { count = 0; }
+  // Forgets the elements from size on and keeps the chunks.
+  void truncate(std::uint32_t size) {
+    assert(size <= count);
+    count = size;
+  }
 
   // Every chunk held, in use or kept for reuse, and the table of chunk pointers.
   std::size_t heldBytes() const {
@@ -82,9 +88,19 @@ class ChunkedArray {
     const std::size_t table = chunks.size() == chunks.capacity() ? sizeof(chunks[0]) * next : 0;
     return kHeldPerChunk + table;
   }
+  // The chunks kept after the last one in use, which releaseKept() can give back.
+  std::size_t keptBytes() const { return (chunks.size() - chunksInUse()) * kHeldPerChunk; }
+  // Frees the last kept chunk that holds no element; false when there is none.
+  bool releaseKept() {
+    if (chunks.size() <= chunksInUse()) return false;
+    chunks.pop_back();
+    return true;
+  }
 
  private:
   static constexpr std::uint32_t kMask = kChunkSize - 1;
+
+  std::size_t chunksInUse() const { return count == 0 ? 0 : ((count - 1) >> kChunkBits) + 1; }
 
   std::vector<std::unique_ptr<T[]>> chunks;
   std::uint32_t count = 0;

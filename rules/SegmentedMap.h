@@ -78,6 +78,10 @@ class SegmentedMap {
            2 * sizeof(std::uint32_t) + (scratch.empty() ? kSlots * sizeof(Slot) : 0);
   }
 
+  // The segments kept by clear() and not in use again, and freeing the last of them.
+  std::size_t keptBytes() const { return slots.keptBytes(); }
+  bool releaseKept() { return slots.releaseKept(); }
+
   static std::uint64_t mix(std::uint64_t key) {
     key ^= key >> 33;
     key *= 0xff51afd7ed558ccdULL;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -316,6 +318,56 @@ TEST_F(FastSearchTest, CappedTreeNeverHoldsMoreThanItsCap) {
       << "stops only near the cap";
 }
 
+// A tree that filled the cap keeps its chunks for the next search, whose pools need other
+// shares of them: the kept chunks it does not refill must give way, so that it runs as many
+// iterations as a fresh tree under the same cap, and still never holds more than the cap.
+TEST_F(FastSearchTest, RestartedAfterTheCapStopsWhereAFreshTreeStops) {
+  using searchpositions::kPositions;
+  constexpr std::size_t kCap = std::size_t{8} << 20;
+  CardHelper& rules = *CardHelper::sharedCardHelper();
+  struct Case {
+    std::size_t before;  // kPositions index of the search that fills the cap
+    std::size_t after;
+  };
+  // P2's tree holds many small nodes, P6's and P1's long move lists.
+  const Case cases[] = {{1, 5}, {1, 0}, {0, 5}, {5, 1}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(kPositions[c.before].name) + " then " +
+                             kPositions[c.after].name;
+    GameState before = searchpositions::restore(kPositions[c.before]);
+    GameState after = searchpositions::restore(kPositions[c.after]);
+    before.updateSimulatePlayer();
+    after.updateSimulatePlayer();
+    const MTCTNode firstRoot(before);
+    const MTCTNode root(after);
+    auto searchToTheCap = [&](FastSearch& fast) {
+      int iterations = 0;
+      while (fast.runIteration()) {
+        ++iterations;
+        if (fast.getTreeBytes() + rules.historiesBytes() > kCap) {
+          ADD_FAILURE() << name << ": over the cap after " << iterations;
+          break;
+        }
+      }
+      return iterations;
+    };
+
+    rules.resetHistories();
+    GameState::g.seed(3);
+    FastSearch fresh(root, kCap);
+    const int freshIterations = searchToTheCap(fresh);
+
+    rules.resetHistories();
+    FastSearch kept(firstRoot, kCap);
+    searchToTheCap(kept);
+    rules.resetHistories();
+    GameState::g.seed(3);
+    kept.restart(root, kCap);
+    EXPECT_EQ(searchToTheCap(kept), freshIterations) << name;
+    EXPECT_TRUE(kept.rootChildStatistics() == fresh.rootChildStatistics()) << name;
+  }
+}
+
 TEST_F(FastSearchTest, TreeStopsAtItsCap) {
   const GameState live = searchpositions::restore(searchpositions::kPositions[0]);
   MTCTNode root(live);
@@ -324,6 +376,85 @@ TEST_F(FastSearchTest, TreeStopsAtItsCap) {
   EXPECT_FALSE(fast.runIteration());
   EXPECT_EQ(fast.runIterations(5), 0);
   EXPECT_EQ(fast.getNodeCount(), 1u);
+}
+
+// The packed selection against the one-child-at-a-time form and against the value of
+// MTCTNode::getUCT written out, on blocks that put ties, unvisited children and extreme
+// counts in either lane of a pair and in an odd last child.
+TEST(FastSearchSelection, PackedAndOneByOneChooseTheSameChild) {
+  using Slot = FastSearch::Slot;
+  auto block = [](std::initializer_list<std::pair<std::int32_t, std::int32_t>> counters) {
+    std::vector<Slot> children;
+    for (const auto& [visits, wins] : counters) {
+      children.push_back(Slot{visits, wins, 0xffffffffu, 0, 0, 0});
+    }
+    return children;
+  };
+  auto expected = [](const std::vector<Slot>& children, double logVisits) {
+    std::uint32_t best = 0;
+    double bestValue = 0.0;
+    for (std::uint32_t i = 0; i < children.size(); ++i) {
+      const double n = children[i].realPlayed;
+      const double value =
+          n == 0 ? 0.0 : children[i].winCount / n + 1.42 * std::sqrt(logVisits / n);
+      if (i == 0 || value > bestValue) {
+        best = i;
+        bestValue = value;
+      }
+    }
+    return best;
+  };
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* name;
+    std::vector<Slot> children;
+    double logVisits;
+    std::uint32_t best;
+  };
+  const Case cases[] = {
+      {"one child", block({{3, 1}}), std::log(3.0), 0},
+      {"all equal: the first", block({{5, 2}, {5, 2}, {5, 2}, {5, 2}, {5, 2}}), std::log(25.0), 0},
+      {"tie inside a pair: its first lane", block({{9, 1}, {4, 3}, {4, 3}, {9, 1}}),
+       std::log(26.0), 1},
+      {"tie across two pairs: the earlier", block({{9, 1}, {4, 3}, {9, 1}, {4, 3}}),
+       std::log(26.0), 1},
+      {"best in the second lane", block({{6, 1}, {6, 5}, {6, 2}, {6, 0}}), std::log(24.0), 1},
+      {"unvisited first child", block({{0, 0}, {2, 0}, {2, 2}, {2, 1}}), std::log(6.0), 2},
+      {"unvisited second lane", block({{2, 1}, {0, 0}, {2, 2}, {2, 1}}), std::log(6.0), 2},
+      {"unvisited odd last child", block({{1, 0}, {1, 0}, {1, 0}}), std::log(2.0), 0},
+      {"every child unvisited", block({{0, 0}, {0, 0}, {0, 0}}), 0.0, 0},
+      {"no exploration left", block({{1, 0}, {3, 3}, {2, 1}}), 0.0, 1},
+      {"the largest counts", block({{kMost, kMost}, {kMost - 1, kMost - 1}, {kMost, 0}}),
+       std::log(3.0 * kMost), 1},
+      {"a late best after an unvisited pair",
+       block({{4, 1}, {0, 0}, {0, 0}, {4, 1}, {4, 1}, {4, 4}, {4, 1}}), std::log(20.0), 5},
+  };
+  for (const Case& c : cases) {
+    const auto count = static_cast<std::uint32_t>(c.children.size());
+    EXPECT_EQ(expected(c.children, c.logVisits), c.best) << c.name;
+    EXPECT_EQ(FastSearch::bestChild(c.children.data(), count, c.logVisits), c.best) << c.name;
+    EXPECT_EQ(FastSearch::bestChildOneByOne(c.children.data(), count, c.logVisits), c.best)
+        << c.name;
+  }
+
+  // Random blocks from a few counters, so that equal and nearly equal values are common.
+  std::mt19937 engine(8);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<Slot> children;
+    std::int64_t parentVisits = 1;
+    const std::uint32_t count = 1 + engine() % 9;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::int32_t visits =
+          engine() % 8 == 0 ? 0 : static_cast<std::int32_t>(1 + engine() % 40);
+      const std::int32_t wins = visits == 0 ? 0 : static_cast<std::int32_t>(engine() % (visits + 1));
+      children.push_back(Slot{visits, wins, 0xffffffffu, 0, 0, 0});
+      parentVisits += visits;
+    }
+    const double logVisits = std::log(static_cast<double>(parentVisits));
+    const std::uint32_t best = expected(children, logVisits);
+    ASSERT_EQ(FastSearch::bestChild(children.data(), count, logVisits), best) << round;
+    ASSERT_EQ(FastSearch::bestChildOneByOne(children.data(), count, logVisits), best) << round;
+  }
 }
 
 }  // namespace
