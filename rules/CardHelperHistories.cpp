@@ -109,11 +109,10 @@ void CardHelper::store(HistoryTable& table, int seat, const CardSet& cards, std:
   const std::uint64_t hash = keyHash(seat, cards, flags);
 
   std::lock_guard lock(historiesMutex);
-  // What the byte counts follow: they change only when a pool moves to another chunk.
+  // What the byte counts follow: they change only when a pool takes another chunk.
   auto shape = [this, &table] {
-    return std::array<std::size_t, 3>{
-        historyValues.size() / decltype(historyValues)::kChunkSize,
-        table.records.size() / decltype(table.records)::kChunkSize, table.newestOfHash.shape()};
+    return std::array<std::size_t, 3>{historyValues.chunksInUse(), table.records.chunksInUse(),
+                                      table.newestOfHash.shape()};
   };
   const auto before = shape();
   History record{};

@@ -41,6 +41,8 @@ class ChunkedArray {
 
   std::uint32_t size() const { return count; }
   bool empty() const { return count == 0; }
+  // The chunks that hold elements; heldBytes() and growthBytes() change only with it.
+  std::size_t chunksInUse() const { return count == 0 ? 0 : ((count - 1) >> kChunkBits) + 1; }
 
   // Appends length value-initialised elements lying in one chunk and returns the first's
   // index; when the current chunk has too little room left, its rest stays unused.
@@ -100,7 +102,6 @@ class ChunkedArray {
  private:
   static constexpr std::uint32_t kMask = kChunkSize - 1;
 
-  std::size_t chunksInUse() const { return count == 0 ? 0 : ((count - 1) >> kChunkBits) + 1; }
 
   std::vector<std::unique_ptr<T[]>> chunks;
   std::uint32_t count = 0;
