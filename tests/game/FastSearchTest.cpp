@@ -173,16 +173,28 @@ TEST_F(FastSearchTest, DriverChoosesTheSameMoveWithEitherEngine) {
 }
 
 // The driver keeps its last fast tree and refills it at the next move: every later move
-// must come out as a fresh driver would choose it.
+// must come out as a fresh driver would choose it, also after a position that only the
+// reference search holds.
 TEST_F(FastSearchTest, DriverSearchesAfterItsLastTreeAsAFreshDriver) {
   using searchpositions::kPositions;
+  struct Move {
+    std::size_t position;
+    bool refused;  // points beyond what the fast search holds: the reference runs
+  };
   MonteCarloTreeSearch kept;
   kept.setIterationLimit(2000);
-  for (const std::size_t position : {5u, 1u, 0u, 5u}) {
+  for (const Move m : {Move{5, false}, Move{1, false}, Move{1, true}, Move{0, false},
+                       Move{5, false}}) {
+    const std::size_t position = m.position;
     CardSet moves[2];
     std::vector<std::vector<Turn>> lines[2];
     for (const bool fresh : {true, false}) {
       GameState live = searchpositions::restore(kPositions[position]);
+      if (m.refused) {
+        live.players[2].endGamePoint = 9000;
+        live.players[3].endGamePoint = -9000;
+        ASSERT_FALSE(FastSearch::supports(live));
+      }
       live.minThinkTime = 0.0f;
       CardHelper::sharedCardHelper()->resetHistories();
       GameState::g.seed(17);
