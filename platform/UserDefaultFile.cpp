@@ -100,7 +100,9 @@ struct FileText {
 FileText readFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return {errno == ENOENT ? FileText::State::Missing : FileText::State::Unreadable, {}};
+    // A file where the path needs a folder holds no store either: nothing there is damaged.
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return {missing ? FileText::State::Missing : FileText::State::Unreadable, {}};
   }
   if (!S_ISREG(info.st_mode)) return {FileText::State::Unreadable, {}};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

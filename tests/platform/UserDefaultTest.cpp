@@ -460,6 +460,20 @@ TEST_F(UserDefaultTest, AnUnreadablePathStartsEmptyWithOneReport) {
   EXPECT_EQ(Log::count("damaged or unreadable"), 1u);
 }
 
+// A data folder that is a file holds no store: no damage is reported (nor moved aside), and
+// the failed write says why.
+TEST_F(UserDefaultTest, AFolderThatIsAFileHoldsNoStoreAndTheWriteSaysWhy) {
+  writeText(storeFile().parent_path(), "a file, not a folder");
+  UserDefault store(storeFile());
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_FALSE(store.takeRecovery());
+  store.setInt("k", 1);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(Log::count("damaged"), 0u);
+  EXPECT_EQ(Log::count("Not a directory"), 1u);
+  EXPECT_EQ(readText(storeFile().parent_path()), "a file, not a folder");
+}
+
 // A child process writes the store and is killed during a write; the file and its backup
 // left behind must each read back whole, as one moment of the store.
 class UserDefaultCrashTest : public UserDefaultTest {
