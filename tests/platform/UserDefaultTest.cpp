@@ -227,6 +227,15 @@ const DamageCase kDamages[] = {
        return std::string("quorvan-user-default 1\ni\tk\t1\ni\tk\t2\nend\t2\n");
      }},
     {"CRLF line ends", [](const std::string& good) { return withCrlf(good); }},
+    // The wallet's text would end in a CR: no amount, where the backup holds one.
+    {"a CR before one line end",
+     [](const std::string& good) {
+       const std::size_t lineEnd = good.find('\n', good.find("game_human_total_chip"));
+       std::string bad = good.substr(0, lineEnd);
+       bad += '\r';
+       bad.append(good, lineEnd);
+       return bad;
+     }},
     {"other format",
      [](const std::string&) { return std::string("<?xml version=\"1.0\"?><userDefaultRoot/>"); }},
     {"empty", [](const std::string&) { return std::string(); }},
