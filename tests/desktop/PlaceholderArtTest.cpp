@@ -53,6 +53,20 @@ class PlaceholderArtTest : public ::testing::Test {
     }
     return static_cast<double>(unlike) / static_cast<double>(c.width() * c.height());
   }
+  // The pixels of a that differ from b, counted above the row split and from it down.
+  struct Rows {
+    int above = 0;
+    int below = 0;
+  };
+  static Rows differingAboveAndBelow(const Canvas& a, const Canvas& b, int split) {
+    Rows rows;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        (y < split ? rows.above : rows.below) += a.pixel(x, y) != b.pixel(x, y);
+      }
+    }
+    return rows;
+  }
   static double opaqueShare(const Canvas& c) {
     const auto opaque = std::count_if(c.pixels().begin(), c.pixels().end(),
                                       [](std::uint32_t p) { return (p >> 24) > 0; });
@@ -125,31 +139,19 @@ TEST_F(PlaceholderArtTest, TheDeckShopsItemBackgroundIsAPanelNotACard) {
 // background's words stand along its top only.
 TEST_F(PlaceholderArtTest, APopupsBackgroundKeepsItsWordsClearOfItsButtons) {
   const Canvas background = paint("savegame/ms_btn_savegame_background_en.png", 700, 400);
-  const Canvas plain = paint("savegame/panel.png", 700, 400);
-  int top = 0;
-  int below = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 700; ++x) {
-      const bool differs = background.pixel(x, y) != plain.pixel(x, y);
-      (y < 120 ? top : below) += differs;
-    }
-  }
-  EXPECT_GT(top, 700 * 120 / 50) << "no words";
-  EXPECT_EQ(below, 0);
+  const Rows differing =
+      differingAboveAndBelow(background, paint("savegame/panel.png", 700, 400), 120);
+  EXPECT_GT(differing.above, 700 * 120 / 50) << "no words";
+  EXPECT_EQ(differing.below, 0);
 }
 
 // The table shop lays an item's price over the lower half of the table's icon: the icon's
 // number stands in its upper half, and below it the icon is the plain table.
 TEST_F(PlaceholderArtTest, ATableIconsNumberStandsClearOfTheShopsPrice) {
   const Canvas icon = paint("table_icon_3.png", 240, 150);
-  const Canvas plain = paint("table_3.png", 240, 150);
-  int top = 0;
-  int below = 0;
-  for (int y = 0; y < 150; ++y) {
-    for (int x = 0; x < 240; ++x) (y < 75 ? top : below) += icon.pixel(x, y) != plain.pixel(x, y);
-  }
-  EXPECT_GT(top, 240 * 75 / 50) << "no number";
-  EXPECT_EQ(below, 0);
+  const Rows differing = differingAboveAndBelow(icon, paint("table_3.png", 240, 150), 75);
+  EXPECT_GT(differing.above, 240 * 75 / 50) << "no number";
+  EXPECT_EQ(differing.below, 0);
 }
 
 TEST_F(PlaceholderArtTest, TheEightCardBacksArePatternedApart) {
