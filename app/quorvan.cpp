@@ -16,7 +16,6 @@
 
 #include "app/CommandLine.h"
 #include "foundation/GameApplication.h"
-#include "menus/LoadingFirstLayer.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -24,7 +23,7 @@
 #include "platform/View.h"
 #include "platform/desktop/ArtLibrary.h"
 #include "platform/desktop/DesktopHost.h"
-#include "table/GameSceneRegistration.h"
+#include "table/GameStartUp.h"
 
 namespace {
 
@@ -35,9 +34,7 @@ std::unique_ptr<GameApplication> application;
 void nativeEntry() {
   platform::Log::debug("quorvan: native entry");
   application.reset();
-  registerGameScenes();
-  application = std::make_unique<GameApplication>(
-      [] { return platform::RefPtr<platform::Scene>(LoadingFirstLayer::createScene()); });
+  application = createGameApplication();
 }
 
 struct Options {

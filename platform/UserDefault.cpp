@@ -107,9 +107,11 @@ std::optional<UserDefault::Value> parseValue(char tag, std::string_view text) {
   }
 }
 
-// One entry line without its line end: tag, tab, escaped key, tab, value.
+// One entry line without its line end: tag, tab, escaped key, tab, value. The writer
+// escapes every CR, so a raw one is damage (a line end converted), never part of a value.
 std::optional<std::pair<std::string, UserDefault::Value>> parseEntry(std::string_view line) {
   if (line.size() < 2 || line[1] != '\t') return std::nullopt;
+  if (line.find('\r') != std::string_view::npos) return std::nullopt;
   const std::size_t keyEnd = line.find('\t', 2);
   if (keyEnd == std::string_view::npos) return std::nullopt;
   auto key = unescape(line.substr(2, keyEnd - 2));

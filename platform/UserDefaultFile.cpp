@@ -100,7 +100,9 @@ struct FileText {
 FileText readFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return {errno == ENOENT ? FileText::State::Missing : FileText::State::Unreadable, {}};
+    // A file where the path needs a folder holds no store either: nothing there is damaged.
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return {missing ? FileText::State::Missing : FileText::State::Unreadable, {}};
   }
   if (!S_ISREG(info.st_mode)) return {FileText::State::Unreadable, {}};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -144,7 +146,7 @@ UserDefaultFile::~UserDefaultFile() {
 }
 
 UserDefaultFile::Lock UserDefaultFile::tryLock() {
-  if (lock_ == Lock::Held) return lock_;
+  if (lock_ == Lock::Held || !heldBy_.empty()) return lock_;
   if (lockFd_ < 0) {
     lockFd_ = ::open(withSuffix(file_, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0) return lock_ = Lock::Unavailable;
@@ -225,12 +227,11 @@ std::filesystem::path UserDefaultFile::moveAside(const std::filesystem::path& da
 }
 
 UserDefaultFile::Loaded UserDefaultFile::load() {
-  if (tryLock() == Lock::HeldElsewhere) {
-    // Another store of this process is one being replaced: it lets go before this one writes.
-    if (holderPid() != ::getpid()) {
-      Log::warning("user-default store: " + shown(file_) + " is in use by " + holder() +
-                   "; this process reads it but saves nothing");
-    }
+  // Another store of this process is one being replaced: it lets go before this one writes.
+  if (tryLock() == Lock::HeldElsewhere && holderPid() != ::getpid()) {
+    heldBy_ = holder();
+    Log::warning("user-default store: " + shown(file_) + " is in use by " + heldBy_ +
+                 "; this process reads it but saves nothing");
   }
   Loaded loaded;
   const FileText primary = readFile(file_);
@@ -311,6 +312,10 @@ void UserDefaultFile::keepBackup() {
 }
 
 bool UserDefaultFile::write(std::string_view text, std::string& error) {
+  if (!heldBy_.empty()) {
+    error = "it was in use by " + heldBy_ + " when this process read it";
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (tryLock() == Lock::HeldElsewhere) {

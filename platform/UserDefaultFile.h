@@ -6,7 +6,8 @@
 //   UserDefault.store.tmp.P.N     a write in flight (process P, its N-th name)
 //   UserDefault.store.damaged.N   a damaged file moved aside (the newest few are kept)
 // Only the process that holds the lock changes any of them: a second process on the same
-// folder reads the store but never writes it, and is told so. Owned by one store; made and
+// folder reads the store but never writes it, not even once the first has let go (what it
+// read may be older than what the first wrote since), and is told so. Owned by one store; made and
 // loaded on the main thread, then used by the store's writer thread alone.
 
 #include <filesystem>
@@ -62,6 +63,7 @@ class UserDefaultFile {
   int lockFd_ = -1;
   Lock lock_ = Lock::Unavailable;
   unsigned long long namesUsed_ = 0;
+  std::string heldBy_;  // the other process that held the lock at load(); empty: none
 };
 
 }  // namespace platform

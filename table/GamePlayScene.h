@@ -167,6 +167,7 @@ class GamePlayScene : public platform::Scene {
   // The play button is enabled exactly while the selection may be played on the live table.
   void doUpdatePlayCardButton();
   void doUpdatePassButton();
+  // While the live table holds a bomb or only 2s, gilds the last bomb among the legal moves.
   void doHintBombInterface();
   void playCardButonCallback();
   void passButtonCallback();

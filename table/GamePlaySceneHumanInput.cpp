@@ -376,9 +376,12 @@ void GamePlayScene::doUpdatePassButton() {
 }
 
 void GamePlayScene::doHintBombInterface() {
-  if (tableCards.empty()) return;
+  // The live table, as for the selection: on a lead the ended round's 2 or bomb may still
+  // be shown, and every bomb of the hand is then a legal lead, not an answer to it.
+  const std::vector<int> table = gameState.getCurrentTableCards();
+  if (table.empty()) return;
   const CardHelper* rules = CardHelper::sharedCardHelper();
-  if (!rules->IsBomb(tableCards) && rules->getMinCardOf(tableCards) < kLowestTwo) return;
+  if (!rules->IsBomb(table) && rules->getMinCardOf(table) < kLowestTwo) return;
   for (const std::vector<int>& move : gameState.getAllLegalMoves())
     if (rules->IsBomb(move)) bombHintCards = move;
   for (int card : bombHintCards)

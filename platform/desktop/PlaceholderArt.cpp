@@ -270,9 +270,10 @@ void paintTable(Canvas& c, FontLibrary& fonts, int design, bool icon) {
   c.fillEllipse({w / 2, h / 2}, w / 2 - 0.04f * h, h / 2 - 0.06f * h, felt);
   c.strokeEllipse({w / 2, h / 2}, w / 2 - 0.1f * h, h / 2 - 0.12f * h, std::max(1.0f, 0.008f * h),
                   shade(felt, 1.35f));
+  // The table shop writes an icon's price over its lower half: the number stands above it.
   if (icon) {
-    c.drawText(fonts.artFont(static_cast<int>(0.35f * h)), std::to_string(design + 1),
-               {w / 2, h / 2}, w, kWhite);
+    c.drawText(fonts.artFont(static_cast<int>(0.3f * h)), std::to_string(design + 1),
+               {w / 2, 0.28f * h}, w, kWhite);
   }
 }
 
@@ -311,7 +312,8 @@ void paintDemoBlade(Canvas& c, int blade) {
 
 // ---- Buttons, words and panels.
 
-void paintButton(Canvas& c, FontLibrary& fonts, const ArtName& art) {
+// withWords false: the button's body alone, for a button the game writes its own text on.
+void paintButton(Canvas& c, FontLibrary& fonts, const ArtName& art, bool withWords) {
   const float w = static_cast<float>(c.width());
   const float h = static_cast<float>(c.height());
   std::string words = art.title();
@@ -336,6 +338,7 @@ void paintButton(Canvas& c, FontLibrary& fonts, const ArtName& art) {
     c.fillRoundedRect({edge, edge, w - 2 * edge, (h - 2 * edge) * 0.45f}, radius - edge,
                       withAlpha(kWhite, 50));
   }
+  if (!withWords) return;
   const int size = static_cast<int>(std::min(0.42f * h, 0.3f * w + 6));
   c.drawText(fonts.artFont(size), words, {w / 2, h / 2}, 0.86f * w, text);
   if (art.language == "vi") {
@@ -540,6 +543,13 @@ void paintSplat(Canvas& c, Color colour, std::uint32_t seed) {
   c.fillPolygon(points, colour);
 }
 
+// Pictures the game writes its own text on, where the real art leaves room for it: the
+// table's game-mode plate (the bet) and the unfinished hand's give-up button (the amount
+// given up, in the chosen language). Their names say what they are for, not what they show.
+bool carriesTheGamesText(const ArtName& art) {
+  return (art.has("gm") && art.has("table")) || art.has("nogiveup");
+}
+
 bool startsWith(const ArtName& art, std::string_view prefix) {
   return art.base.starts_with(prefix);
 }
@@ -587,6 +597,12 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
     for (int i = 4; i >= 1; --i) {
       c.fillEllipse({w / 2, h / 2}, i * 0.125f * w, i * 0.125f * h, {120, 230, 120, 70});
     }
+  } else if (carriesTheGamesText(art)) {
+    if (art.state != State::None) {
+      paintButton(c, fonts_, art, false);
+    } else {
+      paintPanel(c, fonts_, art, hueOf(art.base, 0.45f, 0.6f), false);
+    }
   } else if (art.has("background") && !art.language.empty()) {
     // A popup's background in one language: the real one holds the popup's message, so its
     // words stand along the top, clear of the buttons the popup lays over its lower part.
@@ -596,7 +612,7 @@ Canvas PlaceholderArt::paint(std::string_view name, int width, int height) {
     c.drawText(fonts_.artFont(static_cast<int>(0.12f * h)), message.title(), {w / 2, 0.16f * h},
                0.9f * w, kGold);
   } else if (art.state != State::None || art.has("btn") || art.has("button")) {
-    paintButton(c, fonts_, art);
+    paintButton(c, fonts_, art, true);
   } else if (art.has("avatar") && !art.numbers.empty()) {
     paintAvatar(c, fonts_, art.numbers.size() > 1 ? art.numbers[0] * 10 + art.numbers[1] : n);
   } else if (art.has("egg") || art.has("tomato")) {

@@ -4,8 +4,9 @@
 // suit that the card id means (rank = id / 4 from the 3 up to the 2, suit = id % 4:
 // spades, clubs, diamonds, hearts) in one of nine face styles; card backs are patterned in
 // eight styles; buttons are rounded rectangles with the words of their names, bright when
-// active and grey when disabled; pictures of a language show their words; avatars, chips,
-// coins and effect frames are simple shapes, the frames of one animation stepping visibly.
+// active and grey when disabled; pictures of a language show their words; the pictures the
+// game writes its own text on show none; avatars, chips, coins and effect frames are simple
+// shapes, the frames of one animation stepping visibly.
 // The same name and size always give the same pixels. Main thread only (the fonts).
 
 #include <string_view>

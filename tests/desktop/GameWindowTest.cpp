@@ -72,6 +72,36 @@ class DesktopGameThreaded : public platform::testing::PlatformTest {
             node.convertToWorldSpace({0, size.height})};
   }
 
+  // Play, then the options panel's Start, clicked on the main menu: to the running table,
+  // whose computer players then search briefly.
+  void clickPlayAndStart() {
+    driver.click(playCentre());
+    for (int i = 0; i < 120 && !optionsShown(); ++i) driver.runFrames(1);
+    ASSERT_TRUE(optionsShown());
+    driver.runFrames(30);  // the panel's opening
+    const auto start = platform::testing::centreOfPicture(
+        GameSettings::GetLanguageFilepath("options/btn_start_active"));
+    ASSERT_TRUE(start);
+    driver.click(*start);
+    GamePlayScene* table = nullptr;
+    for (int i = 0; i < 120 && !table; ++i) {
+      driver.runFrames(1);
+      table = dynamic_cast<GamePlayScene*>(Director::shared().runningScene());
+    }
+    ASSERT_NE(table, nullptr);
+    table->search.setIterationLimit(20);
+  }
+
+  // The escape key let go: the back key.
+  void pushEscape() {
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.windowID = driver.host().windowId();
+    key.key.keysym.sym = SDLK_ESCAPE;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+  }
+
   // The store in a file, as the program keeps it, a settled player in it, and the game up
   // to its main menu; the file.
   std::filesystem::path startGameOnAStoreFile() {
@@ -129,21 +159,20 @@ TEST_F(DesktopGameThreaded, TheMainMenuIsDrawnWithPlayInsideItsRectangle) {
 
 TEST_F(DesktopGameThreaded, PlayAndStartClickedThroughSdlReachTheTable) {
   driver.startGame();
-  driver.click(playCentre());
-  for (int i = 0; i < 120 && !optionsShown(); ++i) driver.runFrames(1);
-  ASSERT_TRUE(optionsShown());
-  driver.runFrames(30);  // the panel's opening
-  const auto start = platform::testing::centreOfPicture(
-      GameSettings::GetLanguageFilepath("options/btn_start_active"));
-  ASSERT_TRUE(start);
-  driver.click(*start);
-  GamePlayScene* table = nullptr;
-  for (int i = 0; i < 120 && !table; ++i) {
-    driver.runFrames(1);
-    table = dynamic_cast<GamePlayScene*>(Director::shared().runningScene());
-  }
-  ASSERT_NE(table, nullptr);
-  table->search.setIterationLimit(20);
+  ASSERT_NO_FATAL_FAILURE(clickPlayAndStart());
+}
+
+// Here the program's start-up alone wires the way between the two scenes (the tests of the
+// menus and the table wire it themselves): without it Start would leave the player on the
+// main menu, and the back key would keep the player at the table.
+TEST_F(DesktopGameThreaded, TheProgramsStartUpLeadsFromTheMenuToTheTableAndBack) {
+  driver.startGame();
+  ASSERT_NO_FATAL_FAILURE(clickPlayAndStart());
+  // Input waits for the fade into the table to end.
+  for (int i = 0; i < 120 && Director::shared().isSceneChangePending(); ++i) driver.runFrames(1);
+  ASSERT_NO_FATAL_FAILURE(pushEscape());
+  for (int i = 0; i < 240 && !menu(); ++i) driver.runFrames(1);
+  EXPECT_NE(menu(), nullptr);
 }
 
 struct ResizeCase {
@@ -281,12 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DesktopGameThreaded, EscapeIsTheBackKeyThatEndsTheGameFromTheMainMenu) {
   driver.startGame();
-  SDL_Event key{};
-  key.type = SDL_KEYUP;
-  key.key.windowID = driver.host().windowId();
-  key.key.keysym.sym = SDLK_ESCAPE;
-  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  ASSERT_NO_FATAL_FAILURE(pushEscape());
   bool running = true;
   for (int i = 0; i < 5 && running; ++i) running = driver.host().runFrame(HostDriver::kFrame);
   EXPECT_FALSE(running);

@@ -6,11 +6,10 @@
 #include <cstdlib>
 
 #include "foundation/GameSettings.h"
-#include "menus/LoadingFirstLayer.h"
 #include "menus/MainMenuScene.h"
 #include "platform/Director.h"
 #include "platform/View.h"
-#include "table/GameSceneRegistration.h"
+#include "table/GameStartUp.h"
 
 namespace desktop_testing {
 
@@ -53,9 +52,7 @@ void HostDriver::settleAPlayer(int wallet) {
 }
 
 void HostDriver::startGame() {
-  registerGameScenes();
-  application_ = std::make_unique<GameApplication>(
-      [] { return platform::RefPtr<platform::Scene>(LoadingFirstLayer::createScene()); });
+  application_ = createGameApplication();
   ASSERT_TRUE(application_->launch());
   const auto menuIsUp = [] {
     const platform::Director& director = platform::Director::shared();

@@ -36,7 +36,8 @@ class HostDriver {
   // A player past the first-run panels, with the wallet, saved in the store that the
   // application loads at launch.
   static void settleAPlayer(int wallet);
-  // The application with the loading scene first, launched and run to the built main menu.
+  // The application as the program makes it (the scene registry wired, the loading scene
+  // first), launched and run to the built main menu.
   void startGame();
   GameApplication* application() const { return application_.get(); }
 

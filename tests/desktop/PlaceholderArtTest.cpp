@@ -44,6 +44,29 @@ class PlaceholderArtTest : public ::testing::Test {
     }
     return static_cast<double>(differ) / static_cast<double>(a.pixels().size());
   }
+  // The share of pixels unlike their mirror image across the upright middle: the shapes of
+  // a plain picture are symmetric, words are not.
+  static double unmirroredShare(const Canvas& c) {
+    int unlike = 0;
+    for (int y = 0; y < c.height(); ++y) {
+      for (int x = 0; x < c.width(); ++x) unlike += c.pixel(x, y) != c.pixel(c.width() - 1 - x, y);
+    }
+    return static_cast<double>(unlike) / static_cast<double>(c.width() * c.height());
+  }
+  // The pixels of a that differ from b, counted above the row split and from it down.
+  struct Rows {
+    int above = 0;
+    int below = 0;
+  };
+  static Rows differingAboveAndBelow(const Canvas& a, const Canvas& b, int split) {
+    Rows rows;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        (y < split ? rows.above : rows.below) += a.pixel(x, y) != b.pixel(x, y);
+      }
+    }
+    return rows;
+  }
   static double opaqueShare(const Canvas& c) {
     const auto opaque = std::count_if(c.pixels().begin(), c.pixels().end(),
                                       [](std::uint32_t p) { return (p >> 24) > 0; });
@@ -116,17 +139,19 @@ TEST_F(PlaceholderArtTest, TheDeckShopsItemBackgroundIsAPanelNotACard) {
 // background's words stand along its top only.
 TEST_F(PlaceholderArtTest, APopupsBackgroundKeepsItsWordsClearOfItsButtons) {
   const Canvas background = paint("savegame/ms_btn_savegame_background_en.png", 700, 400);
-  const Canvas plain = paint("savegame/panel.png", 700, 400);
-  int top = 0;
-  int below = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 700; ++x) {
-      const bool differs = background.pixel(x, y) != plain.pixel(x, y);
-      (y < 120 ? top : below) += differs;
-    }
-  }
-  EXPECT_GT(top, 700 * 120 / 50) << "no words";
-  EXPECT_EQ(below, 0);
+  const Rows differing =
+      differingAboveAndBelow(background, paint("savegame/panel.png", 700, 400), 120);
+  EXPECT_GT(differing.above, 700 * 120 / 50) << "no words";
+  EXPECT_EQ(differing.below, 0);
+}
+
+// The table shop lays an item's price over the lower half of the table's icon: the icon's
+// number stands in its upper half, and below it the icon is the plain table.
+TEST_F(PlaceholderArtTest, ATableIconsNumberStandsClearOfTheShopsPrice) {
+  const Canvas icon = paint("table_icon_3.png", 240, 150);
+  const Rows differing = differingAboveAndBelow(icon, paint("table_3.png", 240, 150), 75);
+  EXPECT_GT(differing.above, 240 * 75 / 50) << "no number";
+  EXPECT_EQ(differing.below, 0);
 }
 
 TEST_F(PlaceholderArtTest, TheEightCardBacksArePatternedApart) {
@@ -149,7 +174,9 @@ TEST_F(PlaceholderArtTest, AButtonsActiveAndDisabledPicturesLookApart) {
   for (const Case c : {Case{"buttons/btn_play_active_en.png", "buttons/btn_play_dissable_en.png"},
                        Case{"mainmenu/btn_settings_active.png", "mainmenu/btn_settings_disable.png"},
                        Case{"options/btn_start_active_vi.png", "options/btn_start_disable_vi.png"},
-                       Case{"options/gm_4_active.png", "options/gm_4_disable.png"}}) {
+                       Case{"options/gm_4_active.png", "options/gm_4_disable.png"},
+                       Case{"savegame/ms_btn_nogiveup_active.png",
+                            "savegame/ms_btn_nogiveup_disable.png"}}) {
     const Canvas active = paint(c.active, 160, 70);
     const Canvas disabled = paint(c.disabled, 160, 70);
     EXPECT_GT(differingShare(active, disabled), 0.5) << c.active;
@@ -165,13 +192,32 @@ TEST_F(PlaceholderArtTest, AButtonsActiveAndDisabledPicturesLookApart) {
 TEST_F(PlaceholderArtTest, TheBetHighlightBehindTheChosenValueHasNoWords) {
   const Canvas glow = paint("options/slider_button_active.png", 60, 60);
   EXPECT_GT(opaqueShare(glow), 0.3);
-  int unlike = 0;
-  for (int y = 0; y < glow.height(); ++y) {
-    for (int x = 0; x < glow.width(); ++x) {
-      unlike += glow.pixel(x, y) != glow.pixel(glow.width() - 1 - x, y);
+  EXPECT_LT(unmirroredShare(glow), 0.01);
+}
+
+// The game writes its own text on some pictures: the bet on the table's game-mode plate,
+// the amount given up on the unfinished hand's give-up button. Words of the picture's name
+// would run into that text, so these are plain; a button the game leaves alone keeps its.
+TEST_F(PlaceholderArtTest, APictureTheGameWritesOnHasNoWordsOfItsOwn) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool words;
+  };
+  for (const Case c : {Case{"gm_tt_table_en.png", 260, 40, false},
+                       Case{"gm_pv_table_vi.png", 260, 40, false},
+                       Case{"savegame/ms_btn_nogiveup_active.png", 220, 80, false},
+                       Case{"savegame/ms_btn_nogiveup_disable.png", 220, 80, false},
+                       Case{"savegame/ms_btn_yescontinue_active_en.png", 220, 80, true},
+                       Case{"mainmenu/btn_ok_active.png", 160, 70, true}}) {
+    const Canvas picture = paint(c.name, c.width, c.height);
+    EXPECT_GT(opaqueShare(picture), 0.5) << c.name;
+    if (c.words) {
+      EXPECT_GT(unmirroredShare(picture), 0.01) << c.name;
+    } else {
+      EXPECT_LT(unmirroredShare(picture), 0.01) << c.name;
     }
   }
-  EXPECT_LT(unlike, glow.width() * glow.height() / 100);
 }
 
 TEST_F(PlaceholderArtTest, TheFramesOfAnAnimationStepVisibly) {

@@ -227,6 +227,15 @@ const DamageCase kDamages[] = {
        return std::string("quorvan-user-default 1\ni\tk\t1\ni\tk\t2\nend\t2\n");
      }},
     {"CRLF line ends", [](const std::string& good) { return withCrlf(good); }},
+    // The wallet's text would end in a CR: no amount, where the backup holds one.
+    {"a CR before one line end",
+     [](const std::string& good) {
+       const std::size_t lineEnd = good.find('\n', good.find("game_human_total_chip"));
+       std::string bad = good.substr(0, lineEnd);
+       bad += '\r';
+       bad.append(good, lineEnd);
+       return bad;
+     }},
     {"other format",
      [](const std::string&) { return std::string("<?xml version=\"1.0\"?><userDefaultRoot/>"); }},
     {"empty", [](const std::string&) { return std::string(); }},
@@ -458,6 +467,20 @@ TEST_F(UserDefaultTest, AnUnreadablePathStartsEmptyWithOneReport) {
   UserDefault store(storeFile());
   EXPECT_TRUE(store.entries().empty());
   EXPECT_EQ(Log::count("damaged or unreadable"), 1u);
+}
+
+// A data folder that is a file holds no store: no damage is reported (nor moved aside), and
+// the failed write says why.
+TEST_F(UserDefaultTest, AFolderThatIsAFileHoldsNoStoreAndTheWriteSaysWhy) {
+  writeText(storeFile().parent_path(), "a file, not a folder");
+  UserDefault store(storeFile());
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_FALSE(store.takeRecovery());
+  store.setInt("k", 1);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(Log::count("damaged"), 0u);
+  EXPECT_EQ(Log::count("Not a directory"), 1u);
+  EXPECT_EQ(readText(storeFile().parent_path()), "a file, not a folder");
 }
 
 // A child process writes the store and is killed during a write; the file and its backup

@@ -1,7 +1,9 @@
 // The file-backed store's writer thread and its lock: ticks hand snapshots over without
 // waiting, snapshots that wait are coalesced, waiting gives the last one on disk, and a
 // second process on the same folder reads the store but writes nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +166,34 @@ TEST_F(UserDefaultLockTest, ASecondProcessReadsTheStoreButWritesNothingAndIsTold
   holder.setInt("k", 3);
   EXPECT_TRUE(holder.flush());
   EXPECT_EQ(storedInt(storeFile(), "k"), 3);
+}
+
+// A store read while another process held the lock may be older than what that process
+// saves before it ends: it writes nothing even once the lock is free, so the other's last
+// save stays. The other process is a second hold of the lock file with another process id.
+TEST_F(UserDefaultThreaded, AStoreReadWhileAnotherProcessHeldTheLockNeverWrites) {
+  {
+    UserDefault first(storeFile());
+    first.setInt("k", 1);
+    ASSERT_TRUE(first.flush());
+  }
+  const int other = ::open((folder / "UserDefault.store.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const std::string otherPid = std::to_string(::getppid()) + "\n";
+  ASSERT_EQ(::ftruncate(other, 0), 0);
+  ASSERT_EQ(::pwrite(other, otherPid.data(), otherPid.size(), 0), ssize_t(otherPid.size()));
+
+  UserDefault second(storeFile());
+  EXPECT_EQ(second.getInt("k", 0), 1);
+  // The other process's last save, then its end.
+  std::ofstream(storeFile(), std::ios::binary | std::ios::trunc) << UserDefault::encode({{"k", 2}});
+  ::close(other);
+
+  second.setInt("mine", 3);
+  EXPECT_FALSE(second.flush());
+  EXPECT_EQ(Log::count("when this process read it"), 1u);
+  EXPECT_EQ(storedInt(storeFile(), "k"), 2);
 }
 
 // A store made to replace the installed one on the same file is made while the old one

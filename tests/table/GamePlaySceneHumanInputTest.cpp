@@ -263,6 +263,37 @@ TEST_F(GamePlaySceneHumanInputThreaded, RightAfterWinningARoundTheHumanLeadsOnto
   EXPECT_EQ(scene->gameState.getCurrentTableCards(), std::vector<int>{0});
 }
 
+// The gold hint marks the bomb the human may beat a 2 or a bomb with; the last bomb of the
+// legal moves is the one marked.
+TEST_F(GamePlaySceneHumanInputThreaded, TheBombHintMarksABombThatBeatsATwoOrABomb) {
+  struct Case {
+    const char* name;
+    std::vector<int> hand;
+    std::vector<int> table;
+    std::vector<int> hint;
+  };
+  for (const Case& c : {Case{"a 2", {0, 1, 2, 3, 9}, {48}, {0, 1, 2, 3}},
+                        Case{"a lower bomb", {4, 5, 6, 7, 9}, {0, 1, 2, 3}, {4, 5, 6, 7}},
+                        Case{"a 6", {0, 1, 2, 3, 30}, {20}, {}}}) {
+    SCOPED_TRACE(c.name);
+    playHand(humanToMove(c.hand, c.table));
+    scene->DoInterfacePlayerOnTurn(0);
+    EXPECT_EQ(scene->bombHintCards, c.hint);
+    scene->doHumanFinishTurnInterface();
+  }
+}
+
+TEST_F(GamePlaySceneHumanInputThreaded, ALeadRightAfterWinningARoundWithATwoGetsNoBombHint) {
+  playHand(humanClosesTheRound({0, 1, 2, 3, 9, 48}));
+  scene->selectedCards = {48};
+  scene->playCardButonCallback();
+  ASSERT_TRUE(scene->gameState.IsNewTurnLoop());
+  ASSERT_EQ(scene->tableCards, std::vector<int>{48});  // still shown until the clean-up
+  // The turn look as it comes when the round closes before its last play has landed.
+  scene->DoInterfacePlayerOnTurn(0);
+  EXPECT_TRUE(scene->bombHintCards.empty());
+}
+
 TEST_F(GamePlaySceneHumanInputThreaded, TheDelayedTurnLookWaitsForTheHumansTurn) {
   // The worker is stopped and the level's think time put back, so seat 2 waits for the
   // frame loop's fallback (4 s) and is still to move when the look comes due.
