@@ -102,7 +102,6 @@ class ChunkedArray {
  private:
   static constexpr std::uint32_t kMask = kChunkSize - 1;
 
-
   std::vector<std::unique_ptr<T[]>> chunks;
   std::uint32_t count = 0;
 };
