@@ -22,8 +22,7 @@ constexpr int kTwoRank = 12;  // rank index of the 2s
 constexpr double kExploration = 1.42;
 // As GameState::playRandomGame: a playout stops after this many moves.
 constexpr int kMaxPlayoutMoves = 1024;
-// Points beyond this are not held by the compact state (a hand moves far less).
-constexpr int kMaxPoints = 8000;
+constexpr int kMaxPoints = GameState::kMaxSeatPoints;
 // The longest move list a seat can have, so that a list always fits one chunk.
 constexpr std::size_t kMaxListedMoves = 4096;
 

@@ -22,6 +22,11 @@
 
 class GameState {
  public:
+  // No hand moves a seat's points this far from 0: the placements and the 2s and bombs of
+  // one hand come to a few dozen. A restored hand beyond it is refused, and the search's
+  // compact state holds no more.
+  static constexpr int kMaxSeatPoints = 8000;
+
   // Event members. Bound once by the owner (lambdas capturing only the owner's `this` fit
   // the callbacks' inline storage, so copying a state does not allocate for them); an
   // unbound event is skipped.

@@ -10,6 +10,10 @@ constexpr int kFullHand = 13;
 // A consistent hand played on with first legal moves ends far sooner than this.
 constexpr int kPlayableMoves = 400;
 
+bool withinSeatPoints(int points) {
+  return points >= -GameState::kMaxSeatPoints && points <= GameState::kMaxSeatPoints;
+}
+
 // Card ids of a card set, checked: each within [lowest, 51], strictly ascending, and not
 // already in `used`, to which they are added. False on the first card that fails.
 bool takeCards(const std::vector<int>& cards, int lowest, std::uint64_t& used) {
@@ -137,6 +141,9 @@ bool GameState::isConsistentSavedHand() const {
       return false;
     }
     if (!isLogSeat(player.endGamePointTo) || !isLogSeat(player.deathCardPointTo)) return false;
+    if (!withinSeatPoints(player.endGamePoint) || !withinSeatPoints(player.deathCardPoint)) {
+      return false;  // a damaged save; such points would overflow the hand's scoring
+    }
     if (player.cards.size() > kFullHand || !takeCards(player.cards, lowestCard, used)) {
       return false;
     }

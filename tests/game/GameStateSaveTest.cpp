@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "foundation/GameUtils.h"
@@ -146,6 +147,10 @@ const DamageCase kDamageCases[] = {
     {"NotSeatedAtAFourSeatTable",
      [](SavedHand& s) { s.players[3] = {3, 0, 0, {}, PlayerState::NotSeated, 0, 0}; }},
     {"ReceivingSeatOutOfRange", [](SavedHand& s) { s.players[1].endGamePointTo = 4; }},
+    {"EndGamePointsBeyondAnyHand",
+     [](SavedHand& s) { s.players[1].endGamePoint = std::numeric_limits<int>::max(); }},
+    {"DeathCardPointsBeyondAnyHand",
+     [](SavedHand& s) { s.players[2].deathCardPoint = std::numeric_limits<int>::min(); }},
     {"DuplicateCard",
      [](SavedHand& s) {
        s.players[2].cards.push_back(s.players[1].cards.back());
